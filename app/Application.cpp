@@ -1,0 +1,48 @@
+#include "app/Application.h"
+
+#include "app/Callbacks.h"
+#include "app/Globals.h"
+#include "platform/Framework.h"
+#include "script/CueManager.h"
+#include "script/InputManager.h"
+#include "script/LuaPlay.h"
+#include "script/ScriptManager.h"
+
+int RunApplication(int argc, char** argv) {
+    InitGlobals();
+    platform::FrameworkCallbacks callbacks;
+    callbacks.onCreateDevice = OnCreateDevice;
+    callbacks.onDestroyDevice = OnDestroyDevice;
+    callbacks.msgProc = MsgProc;
+    callbacks.onResetDevice = OnResetDevice;
+    callbacks.onLostDevice = OnLostDevice;
+    callbacks.onFrameRender = OnFrameRender;
+    callbacks.onFrameMove = OnFrameMove;
+    platform::SetCallbacks(std::move(callbacks));
+    platform::SetCursorSettings(false, true);
+    if (InitApp(argc, argv)) platform::MainLoop();
+    const int exitCode = platform::GetExitCode();
+    platform::Shutdown(0);
+    ShutdownGlobals();
+    return exitCode;
+}
+
+bool InitApp(int argc, char** argv) {
+    DrawDebugEnabled = false;
+    platform::Init(argc, argv);
+    platform::CreateWindow(GameTitle);
+    if (!platform::HasWindow()) return false;
+    platform::SetWindowText(u"Loading...");
+    platform::CreateDevice(800, 600, true, IsDeviceAcceptable, ModifyDeviceSettings);
+    TheCueManager = new CueManager();
+    TheInputManager = new InputManager();
+    // The texture cache and audio are made here as they land.
+    TheScriptManager = new ScriptManager();
+    // The network manager is made here.
+    ThePlay = new LuaPlay();
+    TheScriptManager->Register(ThePlay);
+    // The speech voice is made here.
+    TheScriptManager->Init();
+    MouseCursorEnabled = false;
+    return true;
+}

@@ -1,0 +1,77 @@
+#include "app/Callbacks.h"
+
+#include "app/Globals.h"
+#include "platform/Device.h"
+#include "script/CueManager.h"
+#include "script/InputManager.h"
+#include "script/LuaPlay.h"
+
+#include <cmath>
+#include <string>
+
+void OnFrameMove(double, float dt) {
+    if (ThePlay) ThePlay->Update(dt);
+    // The audio manager's per-frame work joins here.
+    if (TheCueManager) TheCueManager->ApplyPendingIgnores();
+    platform::SetWindowText(FrameTitle(GameTitle, DrawDebugEnabled, platform::GetFPS()));
+}
+
+std::u16string FrameTitle(const std::u16string& title, bool debug, float framesPerSecond) {
+    if (!debug) return title;
+    const double fps = std::isfinite(framesPerSecond) ? std::trunc(framesPerSecond) : 0.0;
+    const std::string digits = std::to_string(static_cast<long long>(fps));
+    return title + u" FPS: " + std::u16string(digits.begin(), digits.end());
+}
+
+void OnFrameRender(double, float) {
+    namespace device = platform::device;
+    platform::ShowCursor(false);
+    // Pre-transformed, alpha-blended 2D drawing: colour and alpha are each texture times vertex colour.
+    device::SetAlphaBlendEnable(true);
+    device::SetBlend(platform::Blend::SrcAlpha, platform::Blend::InvSrcAlpha);
+    platform::TextureStage stage;
+    stage.alphaArg1 = platform::TextureArg::Texture;
+    stage.colorOp = platform::TextureOp::Modulate;
+    stage.alphaOp = platform::TextureOp::Modulate;
+    device::SetTextureStage(stage);
+    device::BeginScene();
+    device::Clear(0xFF000000);
+    device::EndScene();
+}
+
+bool MsgProc(const platform::Message& message) {
+    // The keyboard watcher sees every message first and never consumes it, so a watched key typed
+    // into a GUI edit box still raises its cue.
+    if (TheInputManager) TheInputManager->OnKey(message.msg, message.wParam);
+    // The GUI dialogs come here, in ascending order of their names.
+    if (MouseCursorEnabled && TheInputManager) {
+        if (TheInputManager->OnMouseButton(message.msg)) return true;
+        if (message.msg == platform::msg::MouseWheel) {
+            TheInputManager->OnMouseWheel(platform::HighWordSigned(static_cast<int64_t>(message.wParam)));
+            return false;
+        }
+    }
+    // The socket (0x405) and speech (0x406) notifications come here.
+    return false;
+}
+
+bool IsDeviceAcceptable(const platform::DeviceCaps& caps) {
+    if (!caps.postPixelShaderBlending) return false;
+    SquareTexturesOnly = caps.squareTexturesOnly;
+    PowerOfTwoTexturesOnly = caps.powerOfTwoTexturesOnly;
+    return true;
+}
+
+bool ModifyDeviceSettings(platform::DeviceSettings& settings) {
+    static bool first = true;
+    if (first && settings.referenceRasterizer) platform::DisplaySwitchingToREFWarning();
+    first = false;
+    return true;
+}
+
+// The device-bound resources of the GUI, the cursor, the particles and the overlays are released
+// and rebuilt here as those subsystems land; sprite textures come back through the cache.
+void OnCreateDevice() {}
+void OnResetDevice() {}
+void OnLostDevice() {}
+void OnDestroyDevice() {}

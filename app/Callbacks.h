@@ -1,0 +1,18 @@
+#pragma once
+// The callbacks the entry installs in the framework: they drive every frame, route every window
+// message and look after what lives on the drawing device.
+#include "platform/Framework.h"
+
+void OnFrameMove(double timeSeconds, float dtSeconds);
+void OnFrameRender(double timeSeconds, float dtSeconds);
+// True when a handler consumed the message.
+bool MsgProc(const platform::Message& message);
+bool IsDeviceAcceptable(const platform::DeviceCaps& caps);
+bool ModifyDeviceSettings(platform::DeviceSettings& settings);
+void OnCreateDevice();
+void OnResetDevice();
+void OnLostDevice();
+void OnDestroyDevice();
+
+// The window text for this frame: the title, and the frame rate while debug drawing is on.
+std::u16string FrameTitle(const std::u16string& title, bool debug, float framesPerSecond);

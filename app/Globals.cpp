@@ -1,0 +1,52 @@
+#include "app/Globals.h"
+
+#include "script/CueManager.h"
+#include "script/InputManager.h"
+#include "script/LuaPlay.h"
+#include "script/ScriptManager.h"
+
+std::u16string GameTitle;
+bool SpeechAvailable = true;
+bool DrawDebugEnabled = false;
+bool MouseCursorEnabled = false;
+bool SquareTexturesOnly = false;
+bool PowerOfTwoTexturesOnly = false;
+
+CueManager* TheCueManager = nullptr;
+InputManager* TheInputManager = nullptr;
+ScriptManager* TheScriptManager = nullptr;
+LuaPlay* ThePlay = nullptr;
+
+namespace {
+
+template <typename T>
+void DeleteGlobal(T*& global) {
+    delete global;
+    global = nullptr;
+}
+
+}  // namespace
+
+void InitGlobals() {
+    GameTitle.clear();
+    SpeechAvailable = true;
+}
+
+void ShutdownGlobals() {
+    // 1. the speech voice
+    // 2. the game object; the registry entry goes with it, so the registry never holds a freed pointer
+    if (ThePlay && TheScriptManager) TheScriptManager->objects.erase(ThePlay->id);
+    DeleteGlobal(ThePlay);
+    // 3. the GUI manager, with every GUI
+    // 4. the registry: every remaining script object, then the Lua state
+    DeleteGlobal(TheScriptManager);
+    // 5. network, 6. audio, 7. overlays, 8. texture cache
+    DeleteGlobal(TheInputManager);  // 9
+    // 10. the cue manager last of the managers: the script objects deleted above drop their
+    // subscriptions through it while they die
+    DeleteGlobal(TheCueManager);
+    // 11. the window title
+    GameTitle.clear();
+    GameTitle.shrink_to_fit();
+    // 12. the mouse cursor
+}

@@ -1,0 +1,27 @@
+#pragma once
+// The global objects, reachable from everywhere. Each pointer is null until start-up has made it
+// and again after shutdown has deleted it, so every user checks it first.
+#include <string>
+
+class CueManager;
+class InputManager;
+class LuaPlay;
+class ScriptManager;
+
+extern std::u16string GameTitle;
+extern bool SpeechAvailable;
+extern bool DrawDebugEnabled;
+extern bool MouseCursorEnabled;
+extern bool SquareTexturesOnly;
+extern bool PowerOfTwoTexturesOnly;
+
+extern CueManager* TheCueManager;
+extern InputManager* TheInputManager;
+extern ScriptManager* TheScriptManager;
+extern LuaPlay* ThePlay;
+
+// Made before start-up: the window title and the flags.
+void InitGlobals();
+// Deletes the globals in their fixed order: the game object with what it holds before the
+// registry, and the registry before the services the script objects still reach while they die.
+void ShutdownGlobals();

@@ -1,0 +1,61 @@
+// The hot paths of the script host: a process update (one protected call into Lua) and a shout
+// to many listeners. Run: build/release/bench/proscenium_bench
+#include "app/Globals.h"
+#include "script/CueManager.h"
+#include "script/LuaPlay.h"
+#include "script/LuaProcess.h"
+#include "script/ScriptManager.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+struct Host {
+    Host() {
+        folder = std::filesystem::temp_directory_path() / "proscenium-bench";
+        std::filesystem::create_directories(folder / "Resources");
+        std::ofstream(folder / "Resources" / "main.lua") << "count = 0\n"
+                                                            "function P_Update(id, dt) count = count + 1 end\n"
+                                                            "function P_Tick(id, a, b) count = count + a end\n";
+        previous = std::filesystem::current_path();
+        std::filesystem::current_path(folder);
+        TheCueManager = new CueManager();
+        TheScriptManager = new ScriptManager();
+        ThePlay = new LuaPlay();
+        TheScriptManager->Register(ThePlay);
+        TheScriptManager->Init();
+    }
+    ~Host() {
+        ShutdownGlobals();
+        std::filesystem::current_path(previous);
+        std::filesystem::remove_all(folder);
+    }
+    int AddProcess() {
+        auto* process = new LuaProcess("P", "");
+        TheScriptManager->Register(process);
+        ThePlay->processes.ids.insert(process->id);
+        return process->id;
+    }
+    std::filesystem::path folder, previous;
+};
+
+void ProcessUpdates(benchmark::State& state) {
+    Host host;
+    for (int i = 0; i < state.range(0); ++i) host.AddProcess();
+    for (auto _ : state) ThePlay->Update(0.016f);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(ProcessUpdates)->Arg(1)->Arg(100)->Arg(1000);
+
+void ShoutToListeners(benchmark::State& state) {
+    Host host;
+    for (int i = 0; i < state.range(0); ++i) TheCueManager->ListenForCue("Tick", host.AddProcess());
+    for (auto _ : state) TheCueManager->ShoutCue("Tick", ScriptArgs{1.0, 2});
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(ShoutToListeners)->Arg(1)->Arg(100)->Arg(1000);
+
+}  // namespace

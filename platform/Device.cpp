@@ -1,0 +1,286 @@
+#include "platform/Device.h"
+
+#include "platform/FrameworkInternal.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <climits>
+#include <unordered_set>
+
+namespace platform {
+namespace {
+
+struct DeviceState {
+    bool exists = false;
+    // Textures made on the current context. A texture made before the device, or on a context
+    // that has since been destroyed, is not here and is never bound or deleted.
+    std::unordered_set<const Texture*> textures;
+    const Texture* current = nullptr;
+    int viewportX = 0;
+    int viewportY = 0;
+    int viewportWidth = internal::kLogicalWidth;
+    int viewportHeight = internal::kLogicalHeight;
+};
+
+DeviceState state;
+
+bool Live(const Texture* texture) { return texture && state.textures.count(texture) != 0; }
+
+// ARGB words read as 32-bit values come out in the right order on any byte order.
+void Upload(const Texture& texture, const uint32_t* pixels, bool replace) {
+    glBindTexture(GL_TEXTURE_2D, texture.Handle());
+    if (replace) {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, texture.Width(), texture.Height(), GL_BGRA,
+                        GL_UNSIGNED_INT_8_8_8_8_REV, pixels);
+    } else {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.Width(), texture.Height(), 0, GL_BGRA,
+                     GL_UNSIGNED_INT_8_8_8_8_REV, pixels);
+    }
+    glBindTexture(GL_TEXTURE_2D, state.current ? state.current->Handle() : 0);
+}
+
+GLenum BlendFactor(Blend blend) {
+    switch (blend) {
+        case Blend::Zero: return GL_ZERO;
+        case Blend::One: return GL_ONE;
+        case Blend::SrcColor: return GL_SRC_COLOR;
+        case Blend::InvSrcColor: return GL_ONE_MINUS_SRC_COLOR;
+        case Blend::SrcAlpha: return GL_SRC_ALPHA;
+        case Blend::InvSrcAlpha: return GL_ONE_MINUS_SRC_ALPHA;
+        case Blend::DestAlpha: return GL_DST_ALPHA;
+        case Blend::InvDestAlpha: return GL_ONE_MINUS_DST_ALPHA;
+        case Blend::DestColor: return GL_DST_COLOR;
+        case Blend::InvDestColor: return GL_ONE_MINUS_DST_COLOR;
+    }
+    return GL_ONE;
+}
+
+// On stage 0 the current colour is the vertex colour.
+GLint Source(TextureArg arg) {
+    switch (arg) {
+        case TextureArg::Diffuse: return GL_PRIMARY_COLOR;
+        case TextureArg::Texture: return GL_TEXTURE;
+        case TextureArg::Current: return GL_PREVIOUS;
+    }
+    return GL_PREVIOUS;
+}
+
+struct Combiner {
+    GLenum mode;
+    GLenum source0;
+    GLenum source1;
+    GLenum operand0;
+    GLenum operand1;
+    GLint operand;  // GL_SRC_COLOR for colour, GL_SRC_ALPHA for alpha
+};
+
+void SetCombiner(const Combiner& combiner, TextureOp op, TextureArg arg1, TextureArg arg2) {
+    GLint mode = GL_REPLACE;
+    GLint source0 = Source(arg1);
+    GLint source1 = Source(arg2);
+    switch (op) {
+        // A disabled stage 0 passes the vertex colour through.
+        case TextureOp::Disable: source0 = GL_PRIMARY_COLOR; break;
+        case TextureOp::SelectArg1: break;
+        case TextureOp::SelectArg2: source0 = source1; break;
+        case TextureOp::Modulate: mode = GL_MODULATE; break;
+        case TextureOp::Add: mode = GL_ADD; break;
+    }
+    glTexEnvi(GL_TEXTURE_ENV, combiner.mode, mode);
+    glTexEnvi(GL_TEXTURE_ENV, combiner.source0, source0);
+    glTexEnvi(GL_TEXTURE_ENV, combiner.source1, source1);
+    glTexEnvi(GL_TEXTURE_ENV, combiner.operand0, combiner.operand);
+    glTexEnvi(GL_TEXTURE_ENV, combiner.operand1, combiner.operand);
+}
+
+GLenum Mode(PrimitiveType type) {
+    switch (type) {
+        case PrimitiveType::PointList: return GL_POINTS;
+        case PrimitiveType::LineList: return GL_LINES;
+        case PrimitiveType::LineStrip: return GL_LINE_STRIP;
+        case PrimitiveType::TriangleList: return GL_TRIANGLES;
+        case PrimitiveType::TriangleStrip: return GL_TRIANGLE_STRIP;
+        case PrimitiveType::TriangleFan: return GL_TRIANGLE_FAN;
+    }
+    return GL_POINTS;
+}
+
+uint64_t VertexCount(PrimitiveType type, unsigned primitives) {
+    const uint64_t count = primitives;
+    switch (type) {
+        case PrimitiveType::PointList: return count;
+        case PrimitiveType::LineList: return count * 2;
+        case PrimitiveType::LineStrip: return count + 1;
+        case PrimitiveType::TriangleList: return count * 3;
+        case PrimitiveType::TriangleStrip:
+        case PrimitiveType::TriangleFan: return count + 2;
+    }
+    return 0;
+}
+
+void SetFixedFunctionDefaults() {
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_ALPHA_TEST);
+    glDisable(GL_FOG);
+    glDisable(GL_DITHER);
+    glShadeModel(GL_SMOOTH);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    // GL puts pixel centres at +0.5; shifting the projection by half a pixel puts them on the
+    // integers, where the original device had them.
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(-0.5, internal::kLogicalWidth - 0.5, internal::kLogicalHeight - 0.5, -0.5, -1.0, 1.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    // The original back buffer had no alpha channel: destination alpha always reads as opaque.
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
+}
+
+}  // namespace
+
+Texture::Texture(int width, int height, const uint32_t* pixels)
+    : width_(std::max(width, 0)), height_(std::max(height, 0)) {
+    if (!device::Exists()) return;
+    glGenTextures(1, &handle_);
+    glBindTexture(GL_TEXTURE_2D, handle_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    state.textures.insert(this);
+    Upload(*this, pixels, false);
+}
+
+Texture::~Texture() {
+    if (state.textures.erase(this) == 0) return;
+    if (state.current == this) device::SetTexture(nullptr);
+    glDeleteTextures(1, &handle_);
+}
+
+void Texture::Fill(const uint32_t* pixels) {
+    if (pixels && Live(this) && width_ > 0 && height_ > 0) Upload(*this, pixels, true);
+}
+
+namespace device {
+
+bool Exists() { return state.exists; }
+
+void SetAlphaBlendEnable(bool enable) {
+    if (!state.exists) return;
+    if (enable) {
+        glEnable(GL_BLEND);
+    } else {
+        glDisable(GL_BLEND);
+    }
+}
+
+void SetBlend(Blend source, Blend destination) {
+    if (state.exists) glBlendFunc(BlendFactor(source), BlendFactor(destination));
+}
+
+void SetTextureStage(const TextureStage& stage) {
+    if (!state.exists) return;
+    SetCombiner({GL_COMBINE_RGB, GL_SOURCE0_RGB, GL_SOURCE1_RGB, GL_OPERAND0_RGB, GL_OPERAND1_RGB, GL_SRC_COLOR},
+                stage.colorOp, stage.colorArg1, stage.colorArg2);
+    SetCombiner(
+        {GL_COMBINE_ALPHA, GL_SOURCE0_ALPHA, GL_SOURCE1_ALPHA, GL_OPERAND0_ALPHA, GL_OPERAND1_ALPHA, GL_SRC_ALPHA},
+        stage.alphaOp, stage.alphaArg1, stage.alphaArg2);
+}
+
+void SetTexture(const Texture* texture) {
+    if (!state.exists) return;
+    // Without texturing the stage's arguments never reach the fragment: the vertex colour is drawn.
+    if (Live(texture) && texture->Handle() != 0) {
+        state.current = texture;
+        glEnable(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, texture->Handle());
+    } else {
+        state.current = nullptr;
+        glDisable(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
+}
+
+void BeginScene() {}
+
+void Clear(uint32_t argb) {
+    if (!state.exists) return;
+    const auto channel = [argb](int shift) { return static_cast<float>((argb >> shift) & 0xFF) / 255.0f; };
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(channel(16), channel(8), channel(0), 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+}
+
+void DrawPrimitive(PrimitiveType type, unsigned primitiveCount, const ScreenVertex* vertices) {
+    if (!state.exists || !vertices || primitiveCount == 0) return;
+    const uint64_t count = VertexCount(type, primitiveCount);
+    if (count > static_cast<uint64_t>(INT_MAX)) return;
+    constexpr GLsizei stride = sizeof(ScreenVertex);
+    // The colour word is B, G, R, A in memory on the little-endian machines this runs on.
+    glVertexPointer(2, GL_FLOAT, stride, &vertices->x);
+    glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, stride, &vertices->color);
+    glTexCoordPointer(2, GL_FLOAT, stride, &vertices->u);
+    glDrawArrays(Mode(type), 0, static_cast<GLsizei>(count));
+}
+
+void EndScene() {}
+
+FrameImage CaptureFrame() {
+    FrameImage frame;
+    if (!state.exists || state.viewportWidth <= 0 || state.viewportHeight <= 0) return frame;
+    frame.width = state.viewportWidth;
+    frame.height = state.viewportHeight;
+    std::vector<uint32_t> bottomUp(static_cast<size_t>(frame.width) * frame.height);
+    glReadPixels(state.viewportX, state.viewportY, frame.width, frame.height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+                 bottomUp.data());
+    frame.pixels.resize(bottomUp.size());
+    for (int row = 0; row < frame.height; ++row) {
+        const auto source = bottomUp.begin() + static_cast<ptrdiff_t>(frame.height - 1 - row) * frame.width;
+        std::copy(source, source + frame.width, frame.pixels.begin() + static_cast<ptrdiff_t>(row) * frame.width);
+    }
+    return frame;
+}
+
+}  // namespace device
+
+namespace internal {
+
+void DeviceCreated() {
+    state.exists = true;
+    state.textures.clear();
+    state.current = nullptr;
+    SetFixedFunctionDefaults();
+    glViewport(state.viewportX, state.viewportY, state.viewportWidth, state.viewportHeight);
+    device::SetAlphaBlendEnable(false);
+    device::SetBlend(Blend::One, Blend::Zero);
+    device::SetTextureStage({});
+    device::SetTexture(nullptr);
+}
+
+void DeviceDestroyed() {
+    state.exists = false;
+    state.textures.clear();
+    state.current = nullptr;
+}
+
+void SetViewport(int x, int y, int width, int height) {
+    state.viewportX = x;
+    state.viewportY = y;
+    state.viewportWidth = width;
+    state.viewportHeight = height;
+    if (state.exists) glViewport(x, y, width, height);
+}
+
+}  // namespace internal
+}  // namespace platform

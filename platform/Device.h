@@ -1,0 +1,82 @@
+#pragma once
+// The drawing device: pre-transformed screen vertices drawn with fixed-function state.
+// Conventions kept from the original device: pixel centres lie on integer coordinates (a quad
+// from (-0.5, -0.5) to (799.5, 599.5) covers the 800 x 600 screen exactly), nearest filtering,
+// wrap addressing, no culling, no depth test, and with no texture set the vertex colour is drawn.
+// Valid between the device-created and device-destroyed callbacks; main thread only.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace platform {
+
+// The 28-byte screen vertex: position (z and rhw carried, not used), ARGB colour, texture coordinates.
+struct ScreenVertex {
+    float x = 0, y = 0, z = 0, rhw = 1;
+    uint32_t color = 0xFFFFFFFF;
+    float u = 0, v = 0;
+};
+static_assert(sizeof(ScreenVertex) == 28);
+
+enum class PrimitiveType { PointList, LineList, LineStrip, TriangleList, TriangleStrip, TriangleFan };
+
+enum class Blend { Zero, One, SrcColor, InvSrcColor, SrcAlpha, InvSrcAlpha, DestAlpha, InvDestAlpha, DestColor, InvDestColor };
+
+enum class TextureOp { Disable, SelectArg1, SelectArg2, Modulate, Add };
+enum class TextureArg { Diffuse, Texture, Current };
+
+// Texture-stage 0 state, with the device's defaults.
+struct TextureStage {
+    TextureOp colorOp = TextureOp::Modulate;
+    TextureArg colorArg1 = TextureArg::Texture;
+    TextureArg colorArg2 = TextureArg::Current;
+    TextureOp alphaOp = TextureOp::SelectArg1;
+    TextureArg alphaArg1 = TextureArg::Texture;
+    TextureArg alphaArg2 = TextureArg::Current;
+};
+
+// Pixels are ARGB words (alpha bits 24-31), rows top to bottom.
+class Texture {
+public:
+    Texture(int width, int height, const uint32_t* pixels);
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    void Fill(const uint32_t* pixels);
+    unsigned Handle() const { return handle_; }
+
+private:
+    int width_;
+    int height_;
+    unsigned handle_ = 0;
+};
+
+namespace device {
+
+// Null while no device exists (tests without a window, or after the device was destroyed).
+bool Exists();
+
+void SetAlphaBlendEnable(bool enable);
+void SetBlend(Blend source, Blend destination);
+void SetTextureStage(const TextureStage& stage);
+void SetTexture(const Texture* texture);  // null: the vertex colour alone
+
+void BeginScene();
+void Clear(uint32_t argb);
+// As the original device counts: primitives, not vertices.
+void DrawPrimitive(PrimitiveType type, unsigned primitiveCount, const ScreenVertex* vertices);
+void EndScene();
+
+// The rendered frame before it is presented, ARGB rows top to bottom, at the back buffer's size.
+struct FrameImage {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels;
+};
+FrameImage CaptureFrame();
+
+}  // namespace device
+}  // namespace platform

@@ -1,0 +1,113 @@
+#include "platform/Files.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace platform {
+namespace {
+
+char FoldCase(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool EqualIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return FoldCase(x) == FoldCase(y); });
+}
+
+// A broken symlink still counts as existing: it is the entry the game names.
+bool EntryExists(const fs::path& path) {
+    std::error_code error;
+    return fs::exists(fs::symlink_status(path, error));
+}
+
+// The byte-wise smallest entry of the folder that equals the name without regard to case, so the
+// choice does not depend on the order the file system lists entries in.
+std::optional<std::string> FindIgnoringCase(const fs::path& folder, std::string_view name) {
+    std::optional<std::string> best;
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        std::string entry = it->path().filename().string();
+        if (EqualIgnoringCase(entry, name) && (!best || entry < *best)) best = std::move(entry);
+    }
+    return best;
+}
+
+std::string Slashed(std::string_view gamePath) {
+    std::string path(gamePath);
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return path;
+}
+
+}  // namespace
+
+std::string NativePath(std::string_view gamePath) {
+    const std::string path = Slashed(gamePath);
+    std::string result;
+    fs::path folder = ".";
+    // Below a component that matches nothing nothing can exist either, so matching stops there.
+    bool matching = true;
+    size_t start = 0;
+    for (bool first = true;; first = false) {
+        const size_t slash = path.find('/', start);
+        std::string component = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        if (!first) result += '/';
+        if (component.empty()) {
+            if (first) folder = "/";
+        } else {
+            // "." and ".." exist in every folder, so they are never matched.
+            if (matching && !EntryExists(folder / component)) {
+                if (auto match = FindIgnoringCase(folder, component)) {
+                    component = std::move(*match);
+                } else {
+                    matching = false;
+                }
+            }
+            folder /= component;
+        }
+        result += component;
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    return result;
+}
+
+bool FileExists(std::string_view gamePath) {
+    std::error_code error;
+    return fs::is_regular_file(NativePath(gamePath), error);
+}
+
+bool FolderExists(std::string_view gamePath) {
+    std::error_code error;
+    return fs::is_directory(NativePath(gamePath), error);
+}
+
+std::optional<std::vector<std::string>> ListFolder(std::string_view gamePath) {
+    std::vector<std::string> names;
+    std::error_code error;
+    fs::directory_iterator it(NativePath(gamePath), error);
+    for (const fs::directory_iterator end; !error && it != end; it.increment(error)) {
+        std::string name = it->path().filename().string();
+        if (name != "." && name != "..") names.push_back(std::move(name));
+    }
+    if (error) return std::nullopt;
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::optional<std::string> ReadFile(std::string_view gamePath) {
+    const std::string path = NativePath(gamePath);
+    std::error_code error;
+    // A folder opens as a stream on some systems and then fails to read.
+    if (!fs::is_regular_file(path, error)) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string contents((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return std::nullopt;
+    return contents;
+}
+
+}  // namespace platform

@@ -1,0 +1,33 @@
+#pragma once
+// What the framework's implementation files tell each other; engine code does not use this.
+#include "platform/Framework.h"
+#include "platform/Messages.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace platform::internal {
+
+// The logical screen that the engine draws and places the mouse on, whatever the window's size.
+constexpr int kLogicalWidth = 800;
+constexpr int kLogicalHeight = 600;
+
+// Framework.cpp
+uint32_t WindowId();  // 0 while there is no window
+Point WindowToLogical(int windowX, int windowY);
+
+// Messages.cpp
+void ResetInput();               // forgets queued messages and key state; reads the lock keys
+void TranslatePendingEvents();   // appends a message for each pending window event
+size_t PendingMessageCount();
+// Takes the oldest message and records the key state it reports, as reading a message does on
+// the original system. Only valid while PendingMessageCount() > 0.
+Message TakeMessage();
+
+// Device.cpp; the GL context is current whenever these are called.
+void DeviceCreated();
+void DeviceDestroyed();
+// Where the logical screen lies in the drawable, in GL window coordinates (origin bottom left).
+void SetViewport(int x, int y, int width, int height);
+
+}  // namespace platform::internal

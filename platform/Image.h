@@ -1,0 +1,26 @@
+#pragma once
+// Images decoded, stretched and cut on the CPU; the device receives finished frames.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// ARGB words (alpha bits 24-31), rows top to bottom.
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels;
+};
+
+// Decodes a PNG (or another format SDL_image reads) from a native path.
+std::optional<Image> LoadImage(const std::string& nativePath);
+bool SavePng(const Image& image, const std::string& nativePath);
+
+// Resamples with a linear filter to the given size (at least 1 x 1).
+Image Stretch(const Image& image, int width, int height);
+// Copies a rectangle; whatever lies outside the image comes out transparent black.
+Image Cut(const Image& image, int x, int y, int width, int height);
+
+}  // namespace platform

@@ -1,0 +1,80 @@
+#include "script/CueManager.h"
+
+#include "app/Globals.h"
+#include "scene/LuaScene.h"
+#include "script/LuaObject.h"
+#include "script/LuaPlay.h"
+#include "script/ScriptManager.h"
+
+void CueManager::ListenForCue(const std::string& cue, int id) {
+    const auto pending = pendingIgnores.find(cue);
+    if (pending != pendingIgnores.end()) pending->second.erase(id);
+    listeners[cue].insert(id);
+}
+
+void CueManager::IgnoreCue(const std::string& cue, int id) {
+    const auto entry = listeners.find(cue);
+    if (entry != listeners.end() && entry->second.count(id)) pendingIgnores[cue].insert(id);
+}
+
+void CueManager::IgnoreAllCues(int id) {
+    for (const auto& entry : listeners) pendingIgnores[entry.first].insert(id);
+}
+
+void CueManager::ApplyPendingIgnores() {
+    for (const auto& [cue, ids] : pendingIgnores) {
+        const auto entry = listeners.find(cue);
+        if (entry == listeners.end()) continue;
+        for (const int id : ids) entry->second.erase(id);
+    }
+    pendingIgnores.clear();
+}
+
+// Walks the live set: a listener subscribed meanwhile with a larger id is reached in this
+// delivery. Each step looks up the next id afresh, so the walk stands on no iterator a script
+// could invalidate.
+template <typename Admit>
+void CueManager::Deliver(const std::string& cue, const ScriptArgs& values, Admit admit) {
+    const auto entry = listeners.find(cue);
+    if (entry == listeners.end()) return;
+    const std::set<int>& ids = entry->second;
+    for (auto it = ids.begin(); it != ids.end();) {
+        const int id = *it;
+        if (admit(id)) CallListener(id, cue, values);
+        it = ids.upper_bound(id);
+    }
+}
+
+void CueManager::ShoutCue(std::string cue, ScriptArgs values) {
+    Deliver(cue, values, [](int) { return true; });
+}
+
+void CueManager::RaiseEvent(std::string cue, ScriptArgs values) {
+    Deliver(cue, values, IsInActiveContext);
+}
+
+void CueManager::WhisperCue(int id, std::string cue, ScriptArgs values) {
+    const auto entry = listeners.find(cue);
+    if (entry != listeners.end() && entry->second.count(id)) CallListener(id, cue, values);
+}
+
+std::set<int> CueManager::GetListeners(const std::string& cue) { return listeners[cue]; }
+
+void CueManager::CallListener(int id, const std::string& cue, const ScriptArgs& values) {
+    if (!TheScriptManager) return;
+    const LuaObject* object = TheScriptManager->Find(id);
+    if (!object) return;  // destroyed; its subscriptions go at the end of the frame
+    TheScriptManager->CallScriptFunction(id, object->script + "_" + cue, &values);
+}
+
+bool IsInActiveContext(int id) {
+    if (!ThePlay || !TheScriptManager) return false;
+    // The active scene is looked up for every listener: an earlier one may have changed it.
+    const auto* scene = TheScriptManager->FindAs<LuaScene>(ThePlay->activeScene);
+    if (scene && scene->members.count(id)) return true;
+    if (id == 1) return true;
+    if (id == ThePlay->activeScene) return true;
+    if (ThePlay->processes.ids.count(id)) return true;
+    // GUIs are admitted here once they land.
+    return false;
+}

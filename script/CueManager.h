@@ -1,0 +1,38 @@
+#pragma once
+#include "script/ScriptArgs.h"
+
+#include <map>
+#include <set>
+#include <string>
+
+// The registry of cue subscriptions and the road by which the subsystems reach the scripts.
+// Subscribing takes effect at once; unsubscribing waits for ApplyPendingIgnores at the end of the
+// frame's update, so a delivery in progress is never disturbed by the scripts it calls.
+class CueManager {
+public:
+    void ListenForCue(const std::string& cue, int id);
+    void IgnoreCue(const std::string& cue, int id);
+    void IgnoreAllCues(int id);
+    void ApplyPendingIgnores();
+
+    // The deliveries take their cue and values by value: a listener may destroy whatever owned them.
+    void ShoutCue(std::string cue, ScriptArgs values);
+    // Only listeners of the active context: the active scene and its members, the game object,
+    // the global processes and the GUIs.
+    void RaiseEvent(std::string cue, ScriptArgs values);
+    void WhisperCue(int id, std::string cue, ScriptArgs values);
+
+    // A copy of the cue's listener set (an empty entry is made for a new name).
+    std::set<int> GetListeners(const std::string& cue);
+
+    std::map<std::string, std::set<int>> listeners;
+    std::map<std::string, std::set<int>> pendingIgnores;
+
+private:
+    template <typename Admit>
+    void Deliver(const std::string& cue, const ScriptArgs& values, Admit admit);
+    void CallListener(int id, const std::string& cue, const ScriptArgs& values);
+};
+
+// Whether a raised event reaches this id.
+bool IsInActiveContext(int id);

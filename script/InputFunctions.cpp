@@ -1,0 +1,45 @@
+// The watched keys.
+#include "app/Globals.h"
+#include "script/InputManager.h"
+#include "script/LuaArgs.h"
+#include "script/ScriptFunctions.h"
+#include "script/ScriptManager.h"
+
+namespace {
+
+// Keys wrap to their low 8 bits: 321 and -191 both watch key 65.
+unsigned char KeyAt(const LuaArgs& args, int index) { return static_cast<unsigned char>(args.Int(index) & 0xFF); }
+
+}  // namespace
+
+int ScriptManager::AddKey(lua_State* L) {
+    const LuaArgs args(L);
+    if (TheInputManager) TheInputManager->AddKey(KeyAt(args, 1));
+    return 0;
+}
+
+int ScriptManager::RemoveKey(lua_State* L) {
+    const LuaArgs args(L);
+    if (TheInputManager) TheInputManager->RemoveKey(KeyAt(args, 1));
+    return 0;
+}
+
+int ScriptManager::PushInput(lua_State*) {
+    if (TheInputManager) TheInputManager->PushInput();
+    return 0;
+}
+
+int ScriptManager::PopInput(lua_State*) {
+    if (TheInputManager) TheInputManager->PopInput();
+    return 0;
+}
+
+std::vector<ScriptFunction> InputFunctions() {
+    using S = ScriptManager;
+    return {
+        {"AddKey", Guarded<S::AddKey>},
+        {"PopInput", Guarded<S::PopInput>},
+        {"PushInput", Guarded<S::PushInput>},
+        {"RemoveKey", Guarded<S::RemoveKey>},
+    };
+}

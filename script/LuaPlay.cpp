@@ -1,0 +1,16 @@
+#include "script/LuaPlay.h"
+
+#include "app/Globals.h"
+#include "scene/LuaScene.h"
+#include "script/ScriptManager.h"
+
+LuaPlay::LuaPlay() : LuaObject("Play", "LuaPlay") {}
+
+// The game object has no Play_Update of its own. Without an active scene only the global
+// processes run.
+void LuaPlay::Update(float dt) {
+    processes.Update(dt);
+    if (auto* scene = TheScriptManager ? TheScriptManager->FindAs<LuaScene>(activeScene) : nullptr) scene->Update(dt);
+}
+
+LuaPlay::~LuaPlay() = default;

@@ -1,0 +1,16 @@
+#include "script/ScriptFunctions.h"
+
+const std::vector<ScriptFunction>& AllScriptFunctions() {
+    static const std::vector<ScriptFunction> functions = [] {
+        std::vector<ScriptFunction> all;
+        for (const auto& family : {ObjectFunctions(), CueFunctions(), InputFunctions()})
+            all.insert(all.end(), family.begin(), family.end());
+        return all;
+    }();
+    return functions;
+}
+
+std::vector<ScriptFunction>& TestHostFunctions() {
+    static std::vector<ScriptFunction> functions;
+    return functions;
+}

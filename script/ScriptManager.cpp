@@ -1,0 +1,157 @@
+#include "script/ScriptManager.h"
+
+#include "app/Globals.h"
+#include "platform/Files.h"
+#include "script/CueManager.h"
+#include "platform/MessageBox.h"
+#include "script/LuaCall.h"
+#include "script/LuaObject.h"
+#include "script/ScriptFunctions.h"
+
+#include <lua.hpp>
+
+namespace {
+
+const char* const kSpriteFolder = ".\\Resources\\Sprites\\";
+const char* const kMainScript = ".\\Resources\\main.lua";
+
+void PushValue(lua_State* L, const boost::any& value, int& pushed) {
+    if (AnyIsNumber(value)) {
+        lua_pushnumber(L, AnyToDouble(value));
+    } else if (AnyIsString(value)) {
+        lua_pushstring(L, AnyToString(value).c_str());
+    } else if (AnyIsBoolean(value)) {
+        lua_pushboolean(L, AnyToBool(value));
+    } else {
+        return;
+    }
+    ++pushed;
+}
+
+}  // namespace
+
+ScriptManager::ScriptManager() = default;
+
+ScriptManager::~ScriptManager() {
+    // Ascending ids: a scene's members are made after the scene, so deleting the scene erases them
+    // before this walk would reach them. Each step looks up the next id afresh for that reason.
+    // Id 1, the game object, is deleted by shutdown before the registry.
+    int last = 1;
+    for (auto it = objects.upper_bound(last); it != objects.end(); it = objects.upper_bound(last)) {
+        last = it->first;
+        LuaObject* object = it->second;
+        objects.erase(it);
+        delete object;
+    }
+    if (luaState) lua_close(luaState);
+    luaState = nullptr;
+    objects.clear();
+}
+
+void ScriptManager::Init() {
+    luaState = luaL_newstate();
+    if (!luaState) return;
+    lua_State* L = luaState;
+    ReportLuaError(ProtectedCall(L, [](lua_State* state) { luaL_openlibs(state); }), std::string());
+    for (const ScriptFunction& function : AllScriptFunctions()) RegisterFunction(function.function, function.name);
+    for (const ScriptFunction& function : TestHostFunctions()) RegisterFunction(function.function, function.name);
+    LoadSpriteDefinitions();
+    RunScriptFile(kMainScript);
+}
+
+void ScriptManager::RegisterFunction(lua_CFunction function, const std::string& name) {
+    if (!luaState) return;
+    ReportLuaError(ProtectedCall(luaState,
+                                 [&](lua_State* L) {
+                                     lua_pushcclosure(L, function, 0);
+                                     lua_setfield(L, LUA_GLOBALSINDEX, name.c_str());
+                                 }),
+                   std::string());
+}
+
+void ScriptManager::LoadSpriteDefinitions() {
+    const auto names = platform::ListFolder(kSpriteFolder);
+    if (!names) return;
+    for (const std::string& name : *names) {
+        const std::string script = kSpriteFolder + name + "\\" + name + ".lua";
+        if (platform::FileExists(script)) RunScriptFile(script);
+    }
+}
+
+void ScriptManager::RunScriptFile(const std::string& gamePath) {
+    if (!luaState) return;
+    const std::string path = platform::NativePath(gamePath);
+    const int status = ProtectedCall(luaState, [&](lua_State* L) {
+        if (luaL_loadfile(L, path.c_str()) != 0) lua_error(L);
+        lua_call(L, 0, 0);
+    });
+    ReportLuaError(status, std::string());
+}
+
+void ScriptManager::CallInit(LuaObject* object) {
+    if (!luaState || !object || object->script.empty()) return;
+    const std::string name = object->script + "_Init";
+    const double id = object->id;
+    const int status = ProtectedCall(luaState, [&](lua_State* L) {
+        lua_getfield(L, LUA_GLOBALSINDEX, name.c_str());
+        lua_pushnumber(L, id);
+        lua_call(L, 1, 0);
+    });
+    ReportLuaError(status, name);
+}
+
+void ScriptManager::CallUpdate(int id, float dt) {
+    const LuaObject* object = Find(id);
+    if (!luaState || !object || object->script.empty()) return;
+    const std::string name = object->script + "_Update";
+    const int status = ProtectedCall(luaState, [&](lua_State* L) {
+        lua_getfield(L, LUA_GLOBALSINDEX, name.c_str());
+        lua_pushnumber(L, id);
+        lua_pushnumber(L, dt);
+        lua_call(L, 2, 0);
+    });
+    ReportLuaError(status, name);
+}
+
+void ScriptManager::CallScriptFunction(int id, const std::string& function, const ScriptArgs* values) {
+    if (!luaState) return;
+    const int status = ProtectedCall(luaState, [&](lua_State* L) {
+        lua_getfield(L, LUA_GLOBALSINDEX, function.c_str());
+        lua_pushnumber(L, id);
+        int pushed = 0;
+        if (values) {
+            luaL_checkstack(L, static_cast<int>(values->size()), "too many cue values");
+            for (const boost::any& value : *values) PushValue(L, value, pushed);
+        }
+        lua_call(L, 1 + pushed, 0);
+    });
+    ReportLuaError(status, function);
+}
+
+void ScriptManager::ReportLuaError(int status, const std::string& context) {
+    if (status == 0 || !luaState) return;
+    std::string text = "Lua Error";
+    text += context.empty() ? ": " : " with " + context + ": ";
+    text += ErrorValueText(luaState, -1);
+    lua_pop(luaState, 1);
+    platform::ShowMessageBox("Error!", text);
+}
+
+void ScriptManager::Register(LuaObject* object) {
+    if (object) objects[object->id] = object;
+}
+
+LuaObject* ScriptManager::Find(int id) const {
+    const auto it = objects.find(id);
+    return it == objects.end() ? nullptr : it->second;
+}
+
+void ScriptManager::Destroy(int id) {
+    if (TheCueManager) TheCueManager->IgnoreAllCues(id);
+    const auto it = objects.find(id);
+    if (it == objects.end()) return;
+    // Erased before the delete, so a destructor that looks itself up finds nothing half-destroyed.
+    LuaObject* object = it->second;
+    objects.erase(it);
+    delete object;
+}

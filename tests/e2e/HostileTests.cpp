@@ -1,0 +1,75 @@
+// Every registered script function called with arguments no game should pass: nothing, nil,
+// wrong types, NaN, huge numbers, unknown ids, texts with zero bytes. The program must live.
+#include "script/ScriptFunctions.h"
+#include "tests/e2e/GameRun.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+std::string NameList() {
+    std::string list;
+    for (const ScriptFunction& function : AllScriptFunctions())
+        if (std::string(function.name) != "CloseGame") list += "  \"" + std::string(function.name) + "\",\n";
+    return list;
+}
+
+const char* const kCalls = R"(
+local nan = 0 / 0
+local function argsets(ids)
+  local sets = {
+    {}, {nil}, {"x"}, {nan}, {1e308}, {-1e308}, {math.huge}, {-math.huge}, {2^31}, {-2^31 - 1}, {99999},
+    {0}, {-1}, {1, nil, nil}, {1, "name", nan}, {1, "name", "value"}, {"x", "y", "z", "w"},
+    {nan, nan, nan, nan, nan, nan, nan, nan}, {1e308, -1e308, 1e308, -1e308, 1e308, -1e308},
+    {{}, function() end, coroutine.create(function() end)}, {"\0abc", "a\0b", "\0"}, {true, false, true},
+    {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20},
+    {string.rep("long", 10000), string.rep("name", 10000)},
+  }
+  for _, id in ipairs(ids) do
+    sets[#sets + 1] = {id}
+    sets[#sets + 1] = {id, "name", "value", 1, 2}
+    sets[#sets + 1] = {id, nan, nan, nan}
+    sets[#sets + 1] = {"Cue", id, nan, {}, "x"}
+    sets[#sets + 1] = {"", "", id}
+  end
+  return sets
+end
+failures = 0
+function CallEverything(ids)
+  for _, name in ipairs(names) do
+    for _, args in ipairs(argsets(ids)) do
+      local ok, message = pcall(_G[name], unpack(args, 1, table.maxn(args)))
+      if not ok then failures = failures + 1; print("raised: " .. name .. ": " .. tostring(message)) end
+    end
+  end
+end
+function Hostile_Update(id, dt)
+  frame = (frame or 0) + 1
+  print("frame " .. frame)
+  if frame == 1 then CallEverything({1, victim, NewGlobalProcess("Victim", ""), 12345}) end
+  if frame == 2 then print("failures " .. failures); CloseGame() end
+end
+function Victim_Update(id, dt) end
+victim = NewGlobalProcess("Victim", "")
+CallEverything({1, victim})
+-- The driver is made after the top-level calls, which kill and rename every process they reach.
+NewGlobalProcess("Hostile", "")
+print("top level done")
+)";
+
+TEST(HostileScript, EveryFunctionSurvivesBadArguments) {
+    const std::string main = "names = {\n" + NameList() + "}\n" + kCalls;
+    const auto folder = MakeGame({{"Resources/main.lua", main}});
+    GameOptions options;
+    options.frames = 20;
+    options.timeoutSeconds = 600;
+    const GameRun run = RunGame(folder, options);
+    EXPECT_EQ(run.exitCode, 0) << run.err.substr(0, 4000);
+    EXPECT_EQ(run.out, "top level done\nframe 1\nframe 2\nfailures 0\n");
+    std::filesystem::remove_all(folder);
+    if (!HasFailure()) std::filesystem::remove_all(run.folder);
+}
+
+}  // namespace

@@ -1,0 +1,2 @@
+print("Beta")
+this is not lua

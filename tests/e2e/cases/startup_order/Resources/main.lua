@@ -1,0 +1,2 @@
+print("main")
+return 1, 2, 3

@@ -1,0 +1,96 @@
+#include "platform/Image.h"
+
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+#include <vector>
+
+namespace {
+
+using platform::Image;
+
+// 2 x 1, 8-bit RGB without alpha: 112233, 445566.
+const std::string RgbPng(
+    "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x02\x00\x00\x00\x01\x08\x02"
+    "\x00\x00\x00\x7b\x40\xe8\xdd\x00\x00\x00\x0f\x49\x44\x41\x54\x78\x9c\x63\x10\x54\x32\x76\x09\x4d\x03\x00"
+    "\x03\xbf\x01\x66\x7d\x8c\xe2\x63\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82",
+    72);
+
+// Wide enough that rows and columns cannot be swapped unnoticed.
+const Image Sample{3, 2, {0xFF112233, 0x80FF0000, 0x00000000, 0x7F00FF80, 0x01020304, 0x00ABCDEF}};
+
+void ExpectImage(const Image& image, int width, int height, const std::vector<uint32_t>& pixels) {
+    EXPECT_EQ(image.width, width);
+    EXPECT_EQ(image.height, height);
+    EXPECT_EQ(image.pixels, pixels);
+}
+
+TEST(Image, SavedPngLoadsBackWithTheSameArgb) {
+    const TempGame game({{"rgb.png", RgbPng}, {"text.png", "not an image"}});
+    ASSERT_TRUE(platform::SavePng(Sample, "sample.png"));
+    const auto loaded = platform::LoadImage("sample.png");
+    ASSERT_TRUE(loaded);
+    ExpectImage(*loaded, Sample.width, Sample.height, Sample.pixels);
+
+    const auto rgb = platform::LoadImage("rgb.png");
+    ASSERT_TRUE(rgb);
+    ExpectImage(*rgb, 2, 1, {0xFF112233, 0xFF445566});
+
+    EXPECT_FALSE(platform::LoadImage("text.png"));
+    EXPECT_FALSE(platform::LoadImage("missing.png"));
+    EXPECT_FALSE(platform::SavePng(Image{}, "empty.png"));
+}
+
+TEST(Stretch, InterpolatesEveryChannelBetweenPixelCentres) {
+    const Image row{2, 1, {0x00FF0010, 0xC8000090}};
+    const Image column{1, 2, row.pixels};
+    const Image grey{4, 1, {0x00000000, 0x64646464, 0xC8C8C8C8, 0x64646464}};
+    const Image square{2, 2, {0x00000000, 0x64646464, 0xC8C8C8C8, 0x28282828}};
+    const std::vector<uint32_t> rowUp{0x00FF0010, 0x32BF0030, 0x96400070, 0xC8000090};
+    const struct {
+        const char* name;
+        const Image& source;
+        int width, height;
+        Image expected;
+    } cases[] = {
+        {"identity", Sample, 3, 2, Sample},
+        {"2x wide", row, 4, 1, {4, 1, rowUp}},
+        {"2x high", column, 1, 4, {1, 4, rowUp}},
+        {"half wide", grey, 2, 1, {2, 1, {0x32323232, 0x96969696}}},
+        {"to one pixel", square, 1, 1, {1, 1, {0x55555555}}},
+        {"below one pixel", square, 0, -3, {1, 1, {0x55555555}}},
+        {"from nothing", Image{}, 2, 1, {2, 1, {0, 0}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExpectImage(platform::Stretch(c.source, c.width, c.height), c.expected.width, c.expected.height,
+                    c.expected.pixels);
+    }
+}
+
+TEST(Cut, FillsWhatLiesOutsideWithTransparentBlack) {
+    const Image numbers{3, 2, {1, 2, 3, 4, 5, 6}};
+    const struct {
+        const char* name;
+        int x, y, width, height;
+        Image expected;
+    } cases[] = {
+        {"inside", 1, 0, 2, 2, {2, 2, {2, 3, 5, 6}}},
+        {"whole", 0, 0, 3, 2, numbers},
+        {"partly outside", -1, 1, 3, 2, {3, 2, {0, 4, 5, 0, 0, 0}}},
+        {"fully outside", 5, 5, 2, 1, {2, 1, {0, 0}}},
+        {"far outside", INT_MAX, INT_MIN, 2, 1, {2, 1, {0, 0}}},
+        {"zero width", 0, 0, 0, 2, {}},
+        {"negative size", 1, 1, -1, -1, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExpectImage(platform::Cut(numbers, c.x, c.y, c.width, c.height), c.expected.width, c.expected.height,
+                    c.expected.pixels);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,101 @@
+// Input through the message callback, as the framework delivers it: the keyboard watcher first,
+// the mouse watchers only while the software cursor is enabled.
+#include "app/Callbacks.h"
+#include "app/Globals.h"
+#include "platform/Messages.h"
+#include "script/CueManager.h"
+#include "script/InputManager.h"
+#include "script/LuaPlay.h"
+#include "script/ScriptManager.h"
+#include "tests/unit/TestSupport.h"
+
+#include <gtest/gtest.h>
+#include <lua.hpp>
+
+namespace {
+
+namespace msg = platform::msg;
+
+const char* const kMain = R"lua(
+log = {}
+local function record(cue) return function(id, ...) log[#log + 1] = cue .. "(" .. table.concat({...}, ",") .. ")" end end
+for _, cue in ipairs({"KeyDown", "KeyUp", "LMBDown", "LMBUp", "RMBDown", "RMBUp", "MMBDown", "MMBUp", "WheelUp", "WheelDown"}) do
+  _G["Play_" .. cue] = record(cue)
+  ListenForCue(1, cue)
+end
+AddKey(321)
+)lua";
+
+class Input : public testing::Test {
+protected:
+    Input() : game_(std::map<std::string, std::string>{{"Resources/main.lua", kMain}}) {
+        TheCueManager = new CueManager();
+        TheInputManager = new InputManager();
+        TheScriptManager = new ScriptManager();
+        ThePlay = new LuaPlay();
+        TheScriptManager->Register(ThePlay);
+        TheScriptManager->Init();
+    }
+    ~Input() override {
+        MouseCursorEnabled = false;
+        ShutdownGlobals();
+    }
+
+    std::string Log() {
+        lua_State* L = TheScriptManager->luaState;
+        luaL_dostring(L, "return table.concat(log, ' ')");
+        std::string text = lua_tostring(L, -1);
+        lua_pop(L, 1);
+        luaL_dostring(L, "log = {}");
+        return text;
+    }
+
+    static bool Send(uint32_t message, uint64_t wParam = 0) { return MsgProc({message, wParam, 0}); }
+
+    TempGame game_;
+};
+
+TEST_F(Input, WatchedKeysRaiseCuesAndSystemKeysDoNot) {
+    EXPECT_FALSE(Send(msg::KeyDown, 65));
+    Send(msg::KeyDown, 65);  // auto-repeat
+    Send(msg::KeyUp, 65);
+    Send(msg::SysKeyDown, 65);
+    Send(msg::SysKeyUp, 65);
+    Send(msg::KeyDown, 66);
+    EXPECT_EQ(Log(), "KeyDown(65) KeyDown(65) KeyUp(65)");
+}
+
+TEST_F(Input, PushAndPopSaveTheWatchedSet) {
+    TheInputManager->PushInput();
+    TheInputManager->AddKey(66);
+    Send(msg::KeyDown, 65);
+    Send(msg::KeyDown, 66);
+    TheInputManager->PopInput();
+    TheInputManager->PopInput();  // nothing saved: nothing changes
+    Send(msg::KeyDown, 65);
+    Send(msg::KeyDown, 66);
+    EXPECT_EQ(Log(), "KeyDown(66) KeyDown(65)");
+}
+
+TEST_F(Input, MouseCuesOnlyWhileTheSoftwareCursorIsEnabled) {
+    EXPECT_FALSE(Send(msg::LButtonDown));
+    EXPECT_FALSE(MsgProc({msg::MouseWheel, static_cast<uint64_t>(120) << 16, 0}));
+    EXPECT_EQ(Log(), "");
+
+    MouseCursorEnabled = true;
+    EXPECT_TRUE(Send(msg::LButtonDown));
+    EXPECT_TRUE(Send(msg::LButtonUp));
+    EXPECT_FALSE(Send(msg::LButtonDblClk));  // the second press of a double click raises no down cue
+    EXPECT_TRUE(Send(msg::LButtonUp));
+    EXPECT_TRUE(Send(msg::RButtonDown));
+    EXPECT_TRUE(Send(msg::MButtonUp));
+    EXPECT_FALSE(Send(msg::MouseMove));
+    const auto wheel = [](int delta) { return static_cast<uint64_t>(static_cast<uint16_t>(delta)) << 16; };
+    EXPECT_FALSE(MsgProc({msg::MouseWheel, wheel(-240), 0}));
+    EXPECT_FALSE(MsgProc({msg::MouseWheel, wheel(60), 0}));
+    EXPECT_FALSE(MsgProc({msg::MouseWheel, wheel(0), 0}));
+    // No window in this test: the cursor reads as (0, 0).
+    EXPECT_EQ(Log(), "LMBDown(0,0) LMBUp(0,0) LMBUp(0,0) RMBDown(0,0) MMBUp(0,0) WheelDown(-2) WheelUp(0) WheelDown(0)");
+}
+
+}  // namespace

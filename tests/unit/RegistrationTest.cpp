@@ -1,0 +1,28 @@
+#include "script/ScriptFunctions.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+// The global names scripts may call, by family; a family joins this list when it lands.
+TEST(Registration, TheTableHoldsExactlyTheLandedFamiliesOnce) {
+    const std::vector<std::string> expected = {
+        // objects, processes, destruction, random numbers, debug drawing, the window
+        "CloseGame", "DeleteGlobalProcess", "DeleteSceneProcess", "DestroyActor", "DestroyParticleSystem",
+        "DestroyProp", "DestroyStar", "DisplayMessageBox", "DrawDebug", "GetBoolean", "GetNumber", "GetScript",
+        "GetString", "GetType", "NewGlobalProcess", "NewSceneProcess", "Random", "RandomSeed", "SetBoolean",
+        "SetGameTitle", "SetNextProcess", "SetNumber", "SetScript", "SetString", "SetType", "ToggleFullScreen",
+        // cues
+        "IgnoreAllCues", "IgnoreCue", "ListenForCue", "ShoutCue", "WhisperCue",
+        // keyboard input
+        "AddKey", "PopInput", "PushInput", "RemoveKey",
+    };
+    std::multiset<std::string> registered;
+    for (const ScriptFunction& function : AllScriptFunctions()) {
+        registered.insert(function.name);
+        EXPECT_NE(function.function, nullptr) << function.name;
+    }
+    EXPECT_EQ(registered, std::multiset<std::string>(expected.begin(), expected.end()));
+}

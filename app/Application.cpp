@@ -3,6 +3,7 @@
 #include "app/Callbacks.h"
 #include "app/Globals.h"
 #include "platform/Framework.h"
+#include "scene/ResourceCache.h"
 #include "script/CueManager.h"
 #include "script/InputManager.h"
 #include "script/LuaPlay.h"
@@ -36,7 +37,8 @@ bool InitApp(int argc, char** argv) {
     platform::CreateDevice(800, 600, true, IsDeviceAcceptable, ModifyDeviceSettings);
     TheCueManager = new CueManager();
     TheInputManager = new InputManager();
-    // The texture cache and audio are made here as they land.
+    TheResourceCache = new ResourceCache();
+    // Audio is made here.
     TheScriptManager = new ScriptManager();
     // The network manager is made here.
     ThePlay = new LuaPlay();

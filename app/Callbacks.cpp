@@ -2,6 +2,7 @@
 
 #include "app/Globals.h"
 #include "platform/Device.h"
+#include "scene/ResourceCache.h"
 #include "script/CueManager.h"
 #include "script/InputManager.h"
 #include "script/LuaPlay.h"
@@ -23,9 +24,8 @@ std::u16string FrameTitle(const std::u16string& title, bool debug, float framesP
     return title + u" FPS: " + std::u16string(digits.begin(), digits.end());
 }
 
-void OnFrameRender(double, float) {
+void SetFrameRenderState() {
     namespace device = platform::device;
-    platform::ShowCursor(false);
     // Pre-transformed, alpha-blended 2D drawing: colour and alpha are each texture times vertex colour.
     device::SetAlphaBlendEnable(true);
     device::SetBlend(platform::Blend::SrcAlpha, platform::Blend::InvSrcAlpha);
@@ -34,6 +34,12 @@ void OnFrameRender(double, float) {
     stage.colorOp = platform::TextureOp::Modulate;
     stage.alphaOp = platform::TextureOp::Modulate;
     device::SetTextureStage(stage);
+}
+
+void OnFrameRender(double, float) {
+    namespace device = platform::device;
+    platform::ShowCursor(false);
+    SetFrameRenderState();
     device::BeginScene();
     device::Clear(0xFF000000);
     device::EndScene();
@@ -73,5 +79,11 @@ bool ModifyDeviceSettings(platform::DeviceSettings& settings) {
 // and rebuilt here as those subsystems land; sprite textures come back through the cache.
 void OnCreateDevice() {}
 void OnResetDevice() {}
-void OnLostDevice() {}
-void OnDestroyDevice() {}
+void OnLostDevice() {
+    if (TheResourceCache) TheResourceCache->Clear();
+}
+
+void OnDestroyDevice() {
+    // The audio manager destroys its sound banks first, here.
+    if (TheResourceCache) TheResourceCache->Clear();
+}

@@ -5,6 +5,8 @@
 
 void OnFrameMove(double timeSeconds, float dtSeconds);
 void OnFrameRender(double timeSeconds, float dtSeconds);
+// The fixed-function state every frame starts from; drawing tests set it the same way.
+void SetFrameRenderState();
 // True when a handler consumed the message.
 bool MsgProc(const platform::Message& message);
 bool IsDeviceAcceptable(const platform::DeviceCaps& caps);

@@ -1,5 +1,6 @@
 #include "app/Globals.h"
 
+#include "scene/ResourceCache.h"
 #include "script/CueManager.h"
 #include "script/InputManager.h"
 #include "script/LuaPlay.h"
@@ -16,6 +17,7 @@ CueManager* TheCueManager = nullptr;
 InputManager* TheInputManager = nullptr;
 ScriptManager* TheScriptManager = nullptr;
 LuaPlay* ThePlay = nullptr;
+ResourceCache* TheResourceCache = nullptr;
 
 namespace {
 
@@ -40,7 +42,8 @@ void ShutdownGlobals() {
     // 3. the GUI manager, with every GUI
     // 4. the registry: every remaining script object, then the Lua state
     DeleteGlobal(TheScriptManager);
-    // 5. network, 6. audio, 7. overlays, 8. texture cache
+    // 5. network, 6. audio, 7. overlays
+    DeleteGlobal(TheResourceCache);  // 8
     DeleteGlobal(TheInputManager);  // 9
     // 10. the cue manager last of the managers: the script objects deleted above drop their
     // subscriptions through it while they die

@@ -6,6 +6,7 @@
 class CueManager;
 class InputManager;
 class LuaPlay;
+class ResourceCache;
 class ScriptManager;
 
 extern std::u16string GameTitle;
@@ -19,6 +20,7 @@ extern CueManager* TheCueManager;
 extern InputManager* TheInputManager;
 extern ScriptManager* TheScriptManager;
 extern LuaPlay* ThePlay;
+extern ResourceCache* TheResourceCache;  // the texture cache
 
 // Made before start-up: the window title and the flags.
 void InitGlobals();

@@ -296,7 +296,9 @@ void Init(int argc, char** argv) {
         SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
         state.started = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER) == 0;
         if (!state.started) std::fprintf(stderr, "Could not start the video system: %s\n", SDL_GetError());
-        state.cursorShown = true;
+        // Video and the GL library stay loaded until the process ends: Mesa's driver, once unloaded,
+        // leaves behind what it allocated at load time, once per window when tests make many.
+        if (state.started) SDL_GL_LoadLibrary(nullptr);
     }
     internal::ResetInput();
 }
@@ -382,10 +384,6 @@ void Shutdown(int exitCode) {
         SDL_StopTextInput();
         SDL_DestroyWindow(state.window);
         state.window = nullptr;
-    }
-    if (state.started) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER);
-        state.started = false;
     }
 }
 

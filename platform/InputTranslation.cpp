@@ -125,6 +125,17 @@ int ControlCharacter(int virtualKey, bool ctrl, bool alt) {
     return 0;
 }
 
+// lParam of key and character messages: repeat count 1, scan code, extended flag, Alt context,
+// previous state and transition.
+int64_t KeyLParam(const KeyCode& key, bool down, bool repeat, bool alt) {
+    int64_t lParam = 1 | (static_cast<int64_t>(key.scanCode & 0xFF) << 16);
+    if (key.extended) lParam |= int64_t{1} << 24;
+    if (alt) lParam |= int64_t{1} << 29;
+    if (repeat || !down) lParam |= int64_t{1} << 30;
+    if (!down) lParam |= int64_t{1} << 31;
+    return lParam;
+}
+
 }  // namespace
 
 KeyCode TranslateKey(int usage, int32_t layoutKey, bool numLock) {
@@ -139,15 +150,6 @@ KeyCode TranslateKey(int usage, int32_t layoutKey, bool numLock) {
     // Everything else keeps its position's key, so the digit row still gives digits on a layout
     // that types symbols there unshifted (AZERTY).
     return key;
-}
-
-int64_t KeyLParam(const KeyCode& key, bool down, bool repeat, bool alt) {
-    int64_t lParam = 1 | (static_cast<int64_t>(key.scanCode & 0xFF) << 16);
-    if (key.extended) lParam |= int64_t{1} << 24;
-    if (alt) lParam |= int64_t{1} << 29;
-    if (repeat || !down) lParam |= int64_t{1} << 30;
-    if (!down) lParam |= int64_t{1} << 31;
-    return lParam;
 }
 
 std::vector<Message> KeyMessages(const KeyEvent& event) {

@@ -36,10 +36,6 @@ struct KeyEvent {
 // characters come from text input instead.
 std::vector<Message> KeyMessages(const KeyEvent& event);
 
-// lParam of key and character messages: repeat count 1, scan code, extended flag, Alt context,
-// previous state and transition.
-int64_t KeyLParam(const KeyCode& key, bool down, bool repeat, bool alt);
-
 // A second press of the same button soon enough and close enough to the first is a double click;
 // the press after a double click starts over.
 class DoubleClickTracker {

@@ -72,6 +72,9 @@ void TranslateKey(const SDL_KeyboardEvent& key) {
 }
 
 void TranslateText(const SDL_TextInputEvent& text) {
+    // Alt with a key is a system key and types nothing; AltGr (right Alt) does type.
+    const SDL_Keymod mod = SDL_GetModState();
+    if ((mod & KMOD_LALT) && !(mod & KMOD_CTRL)) return;
     for (const char16_t unit : Utf8ToUtf16(text.text)) Queue({msg::Char, unit, state.lastKeyLParam});
 }
 

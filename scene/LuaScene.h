@@ -1,4 +1,5 @@
 #pragma once
+#include "scene/Camera.h"
 #include "script/LuaObject.h"
 #include "script/LuaProcess.h"
 
@@ -15,4 +16,5 @@ public:
     std::string name;
     ProcessManager processes;
     std::set<int> members;  // scene processes, actors, props and particle systems
+    Camera camera;
 };

@@ -1,5 +1,6 @@
 #pragma once
 #include "script/LuaObject.h"
+#include "scene/SpriteDef.h"
 #include "script/LuaProcess.h"
 
 #include <map>
@@ -16,4 +17,6 @@ public:
     ProcessManager processes;          // the global processes
     int activeScene = 0;               // 0 until a scene is made active
     std::map<std::string, int> scenes; // scene id by name
+    // The stars join here, before the sprite definitions.
+    SpriteDefinitions spriteDefinitions;  // filled by the sprite-definition scripts
 };

@@ -1,5 +1,6 @@
 #pragma once
 // A headless window and drawing device, made once for a suite of drawing tests.
+#include "app/Callbacks.h"
 #include "platform/Device.h"
 #include "platform/Framework.h"
 
@@ -22,17 +23,8 @@ protected:
 
     void SetUp() override { ASSERT_TRUE(platform::device::Exists()) << "no GL device on this machine"; }
 
-    // The state the engine's frame render sets: alpha blending, and colour and alpha each the
-    // texture's times the vertex colour's.
-    static void SetEngineState() {
-        namespace device = platform::device;
-        device::SetAlphaBlendEnable(true);
-        device::SetBlend(platform::Blend::SrcAlpha, platform::Blend::InvSrcAlpha);
-        platform::TextureStage stage;
-        stage.colorOp = platform::TextureOp::Modulate;
-        stage.alphaOp = platform::TextureOp::Modulate;
-        device::SetTextureStage(stage);
-    }
+    // The state the engine's frame render sets.
+    static void SetEngineState() { SetFrameRenderState(); }
 
     // A screen-aligned quad as a triangle fan, corners given as the original device's coordinates.
     static void DrawQuad(float left, float top, float right, float bottom, uint32_t color, float uMax = 1,

@@ -2,9 +2,11 @@
 // the mouse watchers only while the software cursor is enabled.
 #include "app/Callbacks.h"
 #include "app/Globals.h"
+#include "platform/Framework.h"
 #include "platform/Messages.h"
 #include "script/CueManager.h"
 #include "script/InputManager.h"
+#include "script/LuaObject.h"
 #include "script/LuaPlay.h"
 #include "script/ScriptManager.h"
 #include "tests/unit/TestSupport.h"
@@ -32,6 +34,7 @@ protected:
         TheCueManager = new CueManager();
         TheInputManager = new InputManager();
         TheScriptManager = new ScriptManager();
+        LastObjectId = 0;  // the game object is id 1, as in the program
         ThePlay = new LuaPlay();
         TheScriptManager->Register(ThePlay);
         TheScriptManager->Init();
@@ -94,8 +97,11 @@ TEST_F(Input, MouseCuesOnlyWhileTheSoftwareCursorIsEnabled) {
     EXPECT_FALSE(MsgProc({msg::MouseWheel, wheel(-240), 0}));
     EXPECT_FALSE(MsgProc({msg::MouseWheel, wheel(60), 0}));
     EXPECT_FALSE(MsgProc({msg::MouseWheel, wheel(0), 0}));
-    // No window in this test: the cursor reads as (0, 0).
-    EXPECT_EQ(Log(), "LMBDown(0,0) LMBUp(0,0) LMBUp(0,0) RMBDown(0,0) MMBUp(0,0) WheelDown(-2) WheelUp(0) WheelDown(0)");
+    // The cues carry the cursor as it is, not the message's coordinates.
+    const platform::Point cursor = platform::GetCursorPos();
+    const std::string at = "(" + std::to_string(cursor.x) + "," + std::to_string(cursor.y) + ")";
+    EXPECT_EQ(Log(), "LMBDown" + at + " LMBUp" + at + " LMBUp" + at + " RMBDown" + at + " MMBUp" + at +
+                         " WheelDown(-2) WheelUp(0) WheelDown(0)");
 }
 
 }  // namespace

@@ -83,12 +83,13 @@ TEST(ScriptHostRegistry, DestructorDeletesWhatIsLeftAndDestroyForgetsTheId) {
     auto* host = new ScriptManager();
     auto* first = new Counted(&deaths);
     auto* second = new Counted(&deaths);
+    const int firstId = first->id;
     host->Register(first);
     host->Register(second);
-    host->Destroy(first->id);
+    host->Destroy(firstId);
     EXPECT_EQ(deaths, 1);
-    EXPECT_EQ(host->Find(first->id), nullptr);
-    host->Destroy(first->id);  // an unknown id is a miss
+    EXPECT_EQ(host->Find(firstId), nullptr);
+    host->Destroy(firstId);  // an unknown id is a miss
     EXPECT_EQ(host->Find(second->id), second);
     delete host;
     EXPECT_EQ(deaths, 2);

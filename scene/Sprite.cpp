@@ -1,0 +1,169 @@
+#include "scene/Sprite.h"
+
+#include "app/Globals.h"
+#include "platform/Device.h"
+#include "scene/Camera.h"
+#include "script/LuaObject.h"
+#include "script/ScriptManager.h"
+
+#include <cmath>
+
+namespace {
+
+const char* const kHotspot = "CollisionHotspot";
+
+const uint32_t kMagenta = 0xFFFF00FF;
+const uint32_t kBlue = 0xFF0000FF;
+const uint32_t kRed = 0xFFFF0000;
+
+void DrawLine(Vector from, Vector to, uint32_t color) {
+    const platform::ScreenVertex line[2] = {
+        {from.x, from.y, 0, 1, color, 0, 0},
+        {to.x, to.y, 0, 1, color, 0, 0},
+    };
+    platform::device::DrawPrimitive(platform::PrimitiveType::LineStrip, 1, line);
+}
+
+}  // namespace
+
+bool Sprite::SetSprite(const std::string& name, const SpriteDefinitions& definitions) {
+    const auto definition = definitions.find(name);
+    if (definition == definitions.end()) return false;
+    spriteName = name;
+    for (const auto& [animationName, animation] : definition->second) AddAnimation(animationName, animation);
+    currentAnimation = animations.empty() ? std::string() : animations.begin()->first;
+    timeScale = 1;
+    flipped = false;
+    animationTimer = 0;
+    frame = 0;
+    const SpriteAnimation* current = CurrentAnimation();
+    hotspot = current ? current->GetHotspot(kHotspot, Vector{}) : Vector{};
+    return true;
+}
+
+void Sprite::AddAnimation(const std::string& name, const SpriteDef& definition) {
+    // Without a frame there is no frame height and no delay to read.
+    if (definition.frames < 1 || animations.count(name)) return;
+    animations.emplace(name, std::make_unique<SpriteAnimation>(definition, name, spriteName));
+}
+
+bool Sprite::SetAnimation(const std::string& name) {
+    const auto found = animations.find(name);
+    if (found == animations.end()) return false;
+    SpriteAnimation& animation = *found->second;
+    currentAnimation = name;
+    frame = 0;
+    flipped = false;
+    textureWidth = animation.textureWidth;
+    textureHeight = animation.textureHeight;
+    hotspot = animation.GetHotspot(kHotspot, Vector{});
+    HandRotation(animation);
+    HandScale(animation);
+    return true;
+}
+
+void Sprite::Update(float dtSeconds) {
+    SpriteAnimation* animation = CurrentAnimation();
+    if (animation) AdvanceFrame(*animation, dtSeconds);
+    thrust = acceleration;
+    if (animation) HandRotation(*animation);
+    if (rotationOn && accelerateOnHeading) {
+        const Vector heading = Heading();
+        thrust.x = heading.x;
+        thrust.y = heading.y;
+    }
+    if (animation) HandScale(*animation);
+    // The region turns and scales with the sprite here, once sprites carry one.
+    const Vector frictionTerm = frictionOn ? velocity * -friction : Vector{};
+    // Once per update, not scaled by dt: friction 0.1 keeps 0.9 of the velocity whatever the frame rate.
+    velocity += thrust * thrustFactor + frictionTerm;
+    SetPosition(position + hotspot + velocity * dtSeconds);
+}
+
+void Sprite::SetPosition(Vector hotspotPosition) {
+    lastPosition = position + hotspot;
+    position = hotspotPosition - hotspot;
+    // The region moves to the hotspot plus its offset here, once sprites carry one.
+}
+
+void Sprite::SetPositionXY(float x, float y) { SetPosition(Vector{x, y, 0}); }
+
+void Sprite::SetRotation(float radians) {
+    rotation = radians;
+    const float c = std::cos(radians);
+    const float s = std::sin(radians);
+    rotationMatrix[0][0] = c;
+    rotationMatrix[0][1] = s;
+    rotationMatrix[1][0] = -s;
+    rotationMatrix[1][1] = c;
+}
+
+// (0, -1) * M is the second row negated.
+Vector Sprite::Heading() const { return Vector{-rotationMatrix[1][0], -rotationMatrix[1][1], 0}; }
+
+void Sprite::Render(DrawSet& drawSet, const ViewRect& view) {
+    SpriteAnimation* animation = CurrentAnimation();
+    if (!animation) return;
+    animation->position = position;
+    animation->frame = frame;
+    if (animation->flipped != flipped) animation->SetFlipped(flipped);
+    if (!visible) return;
+    // The unscaled, unrotated frame; touching edges do not count as overlap.
+    const float left = position.x;
+    const float top = position.y;
+    const float right = position.x + animation->frameWidth;
+    const float bottom = position.y + animation->frameHeight;
+    if (!(right > view.left && left < view.right && bottom > view.top && top < view.bottom)) return;
+    const float* shown = animation->color;
+    if (shown[0] != color[0] || shown[1] != color[1] || shown[2] != color[2] || shown[3] != color[3]) {
+        animation->SetColor(color[0], color[1], color[2], color[3]);
+    }
+    drawSet.insert(animation);
+}
+
+void Sprite::DebugRender(const Camera& camera, float parallaxX, float parallaxY) {
+    // The region's outline is drawn here, once sprites carry one.
+    // The same origin the layer draws its sprites at, so the marks sit on the sprite on every layer.
+    const Vector origin = camera.ViewOrigin(parallaxX, parallaxY);
+    const Vector s = Vector{position.x + hotspot.x - origin.x, position.y + hotspot.y - origin.y, 0};
+    platform::device::SetTexture(nullptr);
+    DrawLine(s, s + Vector{acceleration.x, acceleration.y, 0}, kMagenta);
+    DrawLine(s, s + Vector{velocity.x, velocity.y, 0}, kBlue);
+    DrawLine(s + Vector{-3, -3, 0}, s + Vector{3, 3, 0}, kRed);
+    DrawLine(s + Vector{3, -3, 0}, s + Vector{-3, 3, 0}, kRed);
+}
+
+SpriteAnimation* Sprite::CurrentAnimation() const {
+    const auto found = animations.find(currentAnimation);
+    return found == animations.end() ? nullptr : found->second.get();
+}
+
+void Sprite::AdvanceFrame(SpriteAnimation& animation, float dtSeconds) {
+    animationTimer += timeScale * dtSeconds;
+    // The frame field is public: a bad value starts the strip again rather than reading past the delays.
+    const int frames = static_cast<int>(animation.delays.size());  // one per frame, at least one
+    if (frame < 0 || frame >= frames) frame = 0;
+    const float delay = animation.delays[frame];
+    // One frame at most: the rest of a long dt stays in the timer for the next updates.
+    if (animationTimer >= delay) {
+        frame = (frame + 1) % frames;
+        animationTimer -= delay;
+    }
+}
+
+void Sprite::HandRotation(SpriteAnimation& animation) const {
+    if (rotationOn && rotation != 0) {
+        animation.angle = rotation;
+        animation.rotationPending = true;
+    } else {
+        animation.rotationPending = false;
+    }
+}
+
+void Sprite::HandScale(SpriteAnimation& animation) const {
+    const bool pending = scaleOn && scale != 1;
+    animation.scale = pending ? scale : 1;
+    animation.scalePending = pending;
+}
+
+Sprite* FindSprite(int id) { return TheScriptManager ? TheScriptManager->FindAs<Sprite>(id) : nullptr; }

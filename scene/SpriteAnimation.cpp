@@ -1,0 +1,139 @@
+#include "scene/SpriteAnimation.h"
+
+#include "app/Conversions.h"
+#include "app/Globals.h"
+#include "scene/ResourceCache.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+const std::string kCollisionHotspot = "CollisionHotspot";
+
+// The low 8 bits of the value truncated toward zero. Done in floating point because a float cast
+// to int is undefined outside int's range; such values are multiples of 256 anyway, so they and
+// NaN give 0.
+uint32_t ChannelBits(float value) {
+    if (!std::isfinite(value)) return 0;
+    double bits = std::fmod(std::trunc(static_cast<double>(value)), 256.0);
+    if (bits < 0) bits += 256.0;
+    return static_cast<uint32_t>(bits) & 0xFF;
+}
+
+// A NaN foot line sorts first, so the draw set keeps a strict weak order whatever scripts give.
+float FootLine(const SpriteAnimation& animation) {
+    const float foot = animation.position.y + animation.GetHotspot(kCollisionHotspot, {}).y;
+    return std::isnan(foot) ? -std::numeric_limits<float>::infinity() : foot;
+}
+
+}  // namespace
+
+SpriteAnimation::SpriteAnimation(const SpriteDef& definition, const std::string& animationName,
+                                 const std::string& spriteName)
+    : frameWidth(definition.width),
+      stripHeight(definition.height),
+      // At least one frame, so the frame height never divides by zero and frame 0 has a delay.
+      frameCount(std::max(definition.frames, 1)),
+      textureFile("Resources\\Sprites\\" + spriteName + "\\" + animationName + ".png") {
+    float delay = 0;
+    delays.reserve(static_cast<size_t>(frameCount));
+    for (size_t i = 0; i < static_cast<size_t>(frameCount); ++i) {
+        if (i < definition.delays.size()) delay = definition.delays[i];
+        delays.push_back(delay);
+    }
+    const TextureSize fitted = FitTextureSize(frameWidth, stripHeight);
+    textureWidth = fitted.width;
+    textureHeight = fitted.height;
+    hotspots[kCollisionHotspot] = {definition.hotspotX, definition.hotspotY, 0};
+    frameHeight = stripHeight / static_cast<float>(frameCount);
+    SetColor(255, 255, 255, 255);
+    SetFlipped(false);
+}
+
+void SpriteAnimation::SetColor(float r, float g, float b, float a) {
+    color[0] = r;
+    color[1] = g;
+    color[2] = b;
+    color[3] = a;
+    const uint32_t packed = PackColor(r, g, b, a);
+    for (platform::ScreenVertex& vertex : quad) vertex.color = packed;
+}
+
+void SpriteAnimation::SetFlipped(bool flip) {
+    flipped = flip;
+    // Each frame has a texture of its own, so the coordinates always span the whole texture.
+    const float left = flip ? 1.0f : 0.0f;
+    const float right = 1.0f - left;
+    quad[0].u = left;
+    quad[1].u = right;
+    quad[2].u = right;
+    quad[3].u = left;
+    quad[0].v = quad[1].v = 0;
+    quad[2].v = quad[3].v = 1;
+}
+
+void SpriteAnimation::PlaceQuad(float screenX, float screenY) {
+    // Pixel centres lie on integer coordinates: the frame's pixel edges are half a pixel off.
+    const float left = screenX - 0.5f;
+    const float top = screenY - 0.5f;
+    const float right = left + frameWidth;
+    const float bottom = top + frameHeight;
+    quad[0].x = left;
+    quad[0].y = top;
+    quad[1].x = right;
+    quad[1].y = top;
+    quad[2].x = right;
+    quad[2].y = bottom;
+    quad[3].x = left;
+    quad[3].y = bottom;
+}
+
+void SpriteAnimation::ApplyScale() {
+    const Vector pivot = position + GetHotspot(kCollisionHotspot, {});
+    for (platform::ScreenVertex& vertex : quad) {
+        vertex.x = pivot.x + (vertex.x - pivot.x) * scale;
+        vertex.y = pivot.y + (vertex.y - pivot.y) * scale;
+    }
+}
+
+void SpriteAnimation::ApplyRotation() {
+    const Vector pivot = position + GetHotspot(kCollisionHotspot, {});
+    const float cosine = std::cos(angle);
+    const float sine = std::sin(angle);
+    for (platform::ScreenVertex& vertex : quad) {
+        const float dx = vertex.x - pivot.x;
+        const float dy = vertex.y - pivot.y;
+        vertex.x = pivot.x + dx * cosine - dy * sine;
+        vertex.y = pivot.y + dx * sine + dy * cosine;
+    }
+}
+
+void SpriteAnimation::Draw() {
+    const platform::Texture* texture = TheResourceCache ? CachedFrame(*TheResourceCache, *this, frame) : nullptr;
+    platform::device::SetTexture(texture);
+    platform::device::DrawPrimitive(platform::PrimitiveType::TriangleFan, 2, quad);
+}
+
+Vector SpriteAnimation::GetHotspot(const std::string& name, Vector fallback) const {
+    const auto found = hotspots.find(name);
+    return found == hotspots.end() ? fallback : found->second;
+}
+
+bool DrawOrderLess(const SpriteAnimation* a, const SpriteAnimation* b) { return FootLine(*a) < FootLine(*b); }
+
+void DrawCollected(const DrawSet& set, float originX, float originY) {
+    // Moving every key by the same origin keeps their order, so the set stays sorted meanwhile.
+    for (SpriteAnimation* animation : set) {
+        animation->position = {animation->position.x - originX, animation->position.y - originY, 0};
+        animation->PlaceQuad(animation->position.x, animation->position.y);
+        if (animation->scalePending) animation->ApplyScale();
+        if (animation->rotationPending) animation->ApplyRotation();
+        animation->Draw();
+    }
+}
+
+uint32_t PackColor(float r, float g, float b, float a) {
+    return ChannelBits(a) << 24 | ChannelBits(r) << 16 | ChannelBits(g) << 8 | ChannelBits(b);
+}

@@ -2,16 +2,21 @@
 
 #include "app/Globals.h"
 #include "platform/Device.h"
+#include "scene/LuaScene.h"
 #include "scene/ResourceCache.h"
 #include "script/CueManager.h"
 #include "script/InputManager.h"
+#include "script/Graveyard.h"
 #include "script/LuaPlay.h"
+#include "script/ScriptManager.h"
 
 #include <cmath>
 #include <string>
 
 void OnFrameMove(double, float dt) {
     if (ThePlay) ThePlay->Update(dt);
+    // The safe point: no walk of the update stands on what the scripts destroyed any more.
+    FreeBuried();
     // The audio manager's per-frame work joins here.
     if (TheCueManager) TheCueManager->ApplyPendingIgnores();
     platform::SetWindowText(FrameTitle(GameTitle, DrawDebugEnabled, platform::GetFPS()));
@@ -42,6 +47,8 @@ void OnFrameRender(double, float) {
     SetFrameRenderState();
     device::BeginScene();
     device::Clear(0xFF000000);
+    if (auto* scene = ThePlay && TheScriptManager ? TheScriptManager->FindAs<LuaScene>(ThePlay->activeScene) : nullptr)
+        scene->Render();
     device::EndScene();
 }
 
@@ -76,7 +83,9 @@ bool ModifyDeviceSettings(platform::DeviceSettings& settings) {
 }
 
 // The device-bound resources of the GUI, the cursor, the particles and the overlays are released
-// and rebuilt here as those subsystems land; sprite textures come back through the cache.
+// and rebuilt here as those subsystems land; sprite textures come back through the cache. The
+// particle systems are reached through every registered scene, not only the named ones: a scene
+// can lose its name to a later one and still be made active by id.
 void OnCreateDevice() {}
 void OnResetDevice() {}
 void OnLostDevice() {

@@ -2,6 +2,7 @@
 
 #include "scene/ResourceCache.h"
 #include "script/CueManager.h"
+#include "script/Graveyard.h"
 #include "script/InputManager.h"
 #include "script/LuaPlay.h"
 #include "script/ScriptManager.h"
@@ -35,6 +36,8 @@ void InitGlobals() {
 }
 
 void ShutdownGlobals() {
+    // What was retired since the last frame move, before anything it may still reach goes.
+    FreeBuried();
     // 1. the speech voice
     // 2. the game object; the registry entry goes with it, so the registry never holds a freed pointer
     if (ThePlay && TheScriptManager) TheScriptManager->objects.erase(ThePlay->id);

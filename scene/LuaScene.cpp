@@ -1,11 +1,105 @@
 #include "scene/LuaScene.h"
 
+#include "app/Globals.h"
+#include "scene/Layer.h"
+#include "script/Graveyard.h"
+#include "script/LuaPlay.h"
+#include "script/ScriptManager.h"
+
+#include <algorithm>
 #include <utility>
 
-LuaScene::LuaScene(std::string name_) : LuaObject(std::string(), "LuaScene"), name(std::move(name_)) {}
+namespace {
+
+std::list<LayerEntry>::iterator EntryOf(std::list<LayerEntry>& layers, const Layer* layer) {
+    return std::find_if(layers.begin(), layers.end(), [layer](const LayerEntry& entry) { return entry.layer.get() == layer; });
+}
+
+}  // namespace
+
+LuaScene::LuaScene() = default;
+
+LuaScene::~LuaScene() {
+    // Front to back of the list, before the processes go with their manager.
+    while (!layers.empty()) layers.pop_front();
+}
 
 void LuaScene::Update(float dt) {
+    // The fade and overlay quads advance here first, once they exist.
     processes.Update(dt);
-    // Last, so the camera follows the positions the objects reached this frame.
+    if (retired) return;
+    ++updateCount_;
+    while (Layer* layer = NextLayerToUpdate()) {
+        layer->updatedInPass = updateCount_;
+        // Props before actors, so a prop's path end arrives first in the frame. Each step may retire
+        // the layer or the whole scene.
+        layer->props.Update(dt);
+        if (retired) return;
+        if (!layer->retired) layer->actors.Update(dt);
+        if (retired) return;
+        if (!layer->retired) layer->Update(dt);
+        if (retired) return;
+    }
+    // Last, so the camera follows the positions the objects reached this frame. Its arrival shout
+    // is the last thing the camera does, and nothing follows it here.
     camera.Update(dt);
+}
+
+Layer* LuaScene::NextLayerToUpdate() const {
+    for (const LayerEntry& entry : layers)
+        if (entry.layer->updatedInPass != updateCount_) return entry.layer.get();
+    return nullptr;
+}
+
+void LuaScene::Render() {
+    for (const LayerEntry& entry : layers) entry.layer->Render(camera);
+    // The overlay is drawn here, once it exists.
+}
+
+Layer* LuaScene::FindLayer(const std::string& name) const {
+    for (const LayerEntry& entry : layers)
+        if (entry.name == name) return entry.layer.get();
+    return nullptr;
+}
+
+Layer* LuaScene::AddLayer(const std::string& name) {
+    layers.push_back(LayerEntry{std::make_unique<Layer>(), name});
+    return layers.back().layer.get();
+}
+
+void LuaScene::RetireLayer(Layer* layer) {
+    const auto entry = EntryOf(layers, layer);
+    if (entry == layers.end()) return;
+    layer->retired = true;
+    layer->ReleaseObjects();
+    Bury(entry->layer.release());
+    layers.erase(entry);
+}
+
+void LuaScene::SendLayerToBack(Layer* layer) {
+    const auto entry = EntryOf(layers, layer);
+    if (entry != layers.end()) layers.splice(layers.begin(), layers, entry);
+}
+
+void LuaScene::BringLayerToFront(Layer* layer) {
+    const auto entry = EntryOf(layers, layer);
+    if (entry != layers.end()) layers.splice(layers.end(), layers, entry);
+}
+
+void RetireScene(int id) {
+    auto* scene = TheScriptManager ? TheScriptManager->FindAs<LuaScene>(id) : nullptr;
+    if (!scene) return;
+    if (ThePlay) {
+        auto& names = ThePlay->scenes;
+        const auto named = std::find_if(names.begin(), names.end(), [id](const auto& entry) { return entry.second == id; });
+        if (named != names.end()) names.erase(named);
+    }
+    scene->retired = true;
+    // Its objects leave the registry with it, as they would if it were deleted now.
+    for (LayerEntry& entry : scene->layers) {
+        entry.layer->retired = true;
+        entry.layer->ReleaseObjects();
+    }
+    scene->processes.ReleaseAll();
+    Bury(TheScriptManager->Release(id));
 }

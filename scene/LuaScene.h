@@ -3,18 +3,59 @@
 #include "script/LuaObject.h"
 #include "script/LuaProcess.h"
 
+#include <list>
+#include <memory>
 #include <set>
 #include <string>
 
-// A scene: its processes and the set of its members, through which raised events reach the
-// scene's objects. Scenes carry an empty script name, so their cues call "_<cue>".
+class Layer;
+
+// One layer of a scene's list. Names need not be unique.
+struct LayerEntry {
+    std::unique_ptr<Layer> layer;
+    std::string name;
+};
+
+// A scene: an ordered stack of layers seen through one camera, with its own processes. Scenes
+// carry an empty script name, so their cues call "_<cue>".
 class LuaScene : public LuaObject {
 public:
-    explicit LuaScene(std::string name);
-    void Update(float dt) override;
+    LuaScene();
+    // The layers in list order with everything they hold, then the scene processes.
+    ~LuaScene() override;
 
-    std::string name;
+    // The processes, then each layer (its props, its actors, its collisions), then the camera.
+    // Scripts called from here may destroy the scene or any layer, or reorder or add layers: each
+    // layer is updated once, a layer added meanwhile after the others, a retired one no further,
+    // and a retired scene updates nothing more after the call that retired it.
+    void Update(float dt) override;
+    // Every layer in list order, back to front.
+    void Render();
+
+    // The first layer of that name from the back-most, compared byte for byte; null when none.
+    Layer* FindLayer(const std::string& name) const;
+    // Appended at the front-most end: updated last, drawn over the others.
+    Layer* AddLayer(const std::string& name);
+    // Unlinks the layer at once and frees it at the safe point; its actors and props leave the
+    // registry at once. Nothing for a layer that is not in this scene's list.
+    void RetireLayer(Layer* layer);
+    void SendLayerToBack(Layer* layer);
+    void BringLayerToFront(Layer* layer);
+
     ProcessManager processes;
-    std::set<int> members;  // scene processes, actors, props and particle systems
     Camera camera;
+    std::list<LayerEntry> layers;  // back to front; the first is drawn first and updated first
+    std::set<int> members;         // scene processes, actors, props and particle systems
+    bool retired = false;          // out of the registry, waiting for the safe point
+
+private:
+    // The next layer of the list not yet updated in this update, or null.
+    Layer* NextLayerToUpdate() const;
+    unsigned updateCount_ = 0;
 };
+
+// DestroyScene: the scene leaves LuaPlay::scenes (the first name holding its id), the registry and
+// its subscriptions at once, with its actors, props and processes; its memory goes at the safe
+// point, so a script of the scene may call this from inside the scene's update. Nothing for an id
+// that names no scene.
+void RetireScene(int id);

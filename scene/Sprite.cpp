@@ -2,10 +2,12 @@
 
 #include "app/Globals.h"
 #include "platform/Device.h"
+#include "regions/Region.h"
 #include "scene/Camera.h"
 #include "script/LuaObject.h"
 #include "script/ScriptManager.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -73,7 +75,7 @@ void Sprite::Update(float dtSeconds) {
         thrust.y = heading.y;
     }
     if (animation) HandScale(*animation);
-    // The region turns and scales with the sprite here, once sprites carry one.
+    TurnRegion();
     const Vector frictionTerm = frictionOn ? velocity * -friction : Vector{};
     // Once per update, not scaled by dt: friction 0.1 keeps 0.9 of the velocity whatever the frame rate.
     velocity += thrust * thrustFactor + frictionTerm;
@@ -83,7 +85,7 @@ void Sprite::Update(float dtSeconds) {
 void Sprite::SetPosition(Vector hotspotPosition) {
     lastPosition = position + hotspot;
     position = hotspotPosition - hotspot;
-    // The region moves to the hotspot plus its offset here, once sprites carry one.
+    if (region) region->Move(position + hotspot + regionOffset);
 }
 
 void Sprite::SetPositionXY(float x, float y) { SetPosition(Vector{x, y, 0}); }
@@ -96,6 +98,35 @@ void Sprite::SetRotation(float radians) {
     rotationMatrix[0][1] = s;
     rotationMatrix[1][0] = -s;
     rotationMatrix[1][1] = c;
+}
+
+void Sprite::Rotate(float radians) {
+    if (radians == 0) {
+        rotation = 0;
+        rotationOn = false;
+        return;
+    }
+    rotationOn = true;
+    SetRotation(radians);
+}
+
+void Sprite::FaceDirection(double dx, double dy) {
+    if (!std::isfinite(dx) || !std::isfinite(dy)) return;
+    // Scaled to the larger side first, so huge components cannot overflow the length.
+    const double larger = std::max(std::abs(dx), std::abs(dy));
+    if (larger == 0) return;
+    const double x = dx / larger;
+    const double y = dy / larger;
+    // Rounding may carry the cosine a hair past 1, where acos has no answer.
+    const double cosine = std::clamp(-y / std::sqrt(x * x + y * y), -1.0, 1.0);
+    const double angle = std::acos(cosine);
+    Rotate(static_cast<float>(x < 0 ? -angle : angle));
+}
+
+void Sprite::SetFlip(bool flip) {
+    if (flip == flipped) return;
+    hotspot.x = textureWidth - hotspot.x;
+    flipped = flip;
 }
 
 // (0, -1) * M is the second row negated.
@@ -122,7 +153,7 @@ void Sprite::Render(DrawSet& drawSet, const ViewRect& view) {
 }
 
 void Sprite::DebugRender(const Camera& camera, float parallaxX, float parallaxY) {
-    // The region's outline is drawn here, once sprites carry one.
+    if (region) region->DrawDebug(camera, parallaxX, parallaxY);
     // The same origin the layer draws its sprites at, so the marks sit on the sprite on every layer.
     const Vector origin = camera.ViewOrigin(parallaxX, parallaxY);
     const Vector s = Vector{position.x + hotspot.x - origin.x, position.y + hotspot.y - origin.y, 0};
@@ -164,6 +195,21 @@ void Sprite::HandScale(SpriteAnimation& animation) const {
     const bool pending = scaleOn && scale != 1;
     animation.scale = pending ? scale : 1;
     animation.scalePending = pending;
+}
+
+// The region offset as the pivot offset puts the pivot on the hotspot. Exact comparisons: the
+// region keeps the values it was last given.
+void Sprite::TurnRegion() {
+    if (!region) return;
+    const bool scaleDiffers = region->scale != scale;
+    const bool angleDiffers = region->angle != rotation;
+    if (scaleDiffers && angleDiffers) {
+        region->RotateAndScale(scale - region->scale, rotation - region->angle, regionOffset);
+    } else if (scaleDiffers) {
+        region->Rescale(scale - region->scale, regionOffset);
+    } else if (angleDiffers) {
+        region->RotatePoints(rotation - region->angle, regionOffset);
+    }
 }
 
 Sprite* FindSprite(int id) { return TheScriptManager ? TheScriptManager->FindAs<Sprite>(id) : nullptr; }

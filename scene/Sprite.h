@@ -13,6 +13,7 @@
 #include <string>
 
 class Camera;
+class Region;
 
 // The scene-unit rectangle a layer shows: the layer's view origin plus the view size.
 struct ViewRect {
@@ -46,6 +47,15 @@ public:
     void SetPosition(Vector hotspotPosition);
     void SetPositionXY(float x, float y);
     void SetRotation(float radians);
+    // A rotation of 0 switches rotation off and keeps the matrix, so the heading stays where the
+    // last turn left it; any other rotation switches it on with a new matrix.
+    void Rotate(float radians);
+    // Turns the heading along (dx, dy). A zero or non-finite vector has no direction and leaves
+    // the rotation as it is.
+    void FaceDirection(double dx, double dy);
+    // Mirrors the hotspot across the strip's fitted width when the flip changes; the frame's
+    // top-left corner stays, so the position scripts read moves.
+    void SetFlip(bool flip);
     // Hands the current animation to the layer's draw set when it is shown and overlaps the view.
     void Render(DrawSet& drawSet, const ViewRect& view);
     // Acceleration, velocity and a cross at the hotspot, untextured, on the layer's view origin.
@@ -61,6 +71,10 @@ public:
 
     Vector velocity;                 // scene units per second
     Vector acceleration{0, -1, 0};   // thrust direction and size
+    // Collision shape or null. Not owned here: the actor or prop deletes it, and a region that a
+    // script replaces goes to RetireRegion, since a collision pass may still stand on it.
+    Region* region = nullptr;
+    Vector regionOffset;             // where the region's centre sits relative to the hotspot
     Vector lastPosition;             // hotspot position before the latest SetPosition
     std::list<PathPoint> path;       // points to follow
     int pathIndex = 0;               // the point of `path` being approached
@@ -98,6 +112,7 @@ private:
     void AdvanceFrame(SpriteAnimation& animation, float dtSeconds);
     void HandRotation(SpriteAnimation& animation) const;
     void HandScale(SpriteAnimation& animation) const;
+    void TurnRegion();
 };
 
 // The registered object of that id as a sprite; null for an unknown id or an object that is not one.

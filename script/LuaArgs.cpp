@@ -54,3 +54,13 @@ std::string LuaArgs::Text(int index) const {
     }
     return std::string();
 }
+
+int PushNil(lua_State* L) {
+    lua_pushnil(L);
+    return 1;
+}
+
+int PushText(lua_State* L, const std::string& text) {
+    lua_pushlstring(L, text.data(), text.size());
+    return 1;
+}

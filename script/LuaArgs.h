@@ -31,5 +31,9 @@ private:
     int count_;
 };
 
+// [-0, +1] The results every family pushes; each returns the count pushed.
+int PushNil(lua_State* L);
+int PushText(lua_State* L, const std::string& text);
+
 // Truncation toward zero with NaN as 0 and the ends of the int range for what lies beyond them.
 int TruncateToInt(double value);

@@ -2,6 +2,7 @@
 #include "script/LuaObject.h"
 #include "scene/SpriteDef.h"
 #include "script/LuaProcess.h"
+#include "script/Manager.h"
 
 #include <map>
 #include <string>
@@ -13,10 +14,11 @@ public:
     void Update(float dt) override;
     ~LuaPlay() override;
 
-    // Declared first so it is destroyed last, after what the game object holds besides.
+    // Members are destroyed in reverse: the sprite definitions, the stars, the scene names (the
+    // scenes themselves stay registered for the registry to delete), the global processes last.
     ProcessManager processes;          // the global processes
     int activeScene = 0;               // 0 until a scene is made active
     std::map<std::string, int> scenes; // scene id by name
-    // The stars join here, before the sprite definitions.
+    ActorManager stars;                // never updated: stars only run _Init and receive cues
     SpriteDefinitions spriteDefinitions;  // filled by the sprite-definition scripts
 };

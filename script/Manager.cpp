@@ -1,15 +1,38 @@
 #include "script/Manager.h"
 
 #include "app/Globals.h"
+#include "scene/LuaProp.h"
+#include "scene/Sprite.h"
+#include "script/CueManager.h"
+#include "script/Graveyard.h"
 #include "script/LuaObject.h"
 #include "script/ScriptManager.h"
 
+namespace {
+
+LuaObject* FindObject(int id) { return TheScriptManager ? TheScriptManager->Find(id) : nullptr; }
+
+bool Always(const LuaObject&) { return true; }
+
+bool WhenDynamic(const LuaObject& object) {
+    const auto* prop = dynamic_cast<const LuaProp*>(&object);
+    return prop && prop->dynamic;
+}
+
+}  // namespace
+
+// Each step looks up the next id afresh: a script may add members or retire the whole set meanwhile.
 void Manager::Update(float dt) {
     for (auto it = ids.begin(); it != ids.end();) {
         const int id = *it;
-        if (LuaObject* object = TheScriptManager ? TheScriptManager->Find(id) : nullptr) object->Update(dt);
+        if (LuaObject* object = FindObject(id)) object->Update(dt);
         it = ids.upper_bound(id);
     }
+}
+
+void Manager::CollectVisible(DrawSet& drawSet, const ViewRect& view) const {
+    for (const int id : ids)
+        if (Sprite* sprite = FindSprite(id)) sprite->Render(drawSet, view);
 }
 
 void Manager::DestroyAll() {
@@ -21,7 +44,34 @@ void Manager::DestroyAll() {
     deadIds.clear();
 }
 
+void Manager::ReleaseAll() {
+    for (const int id : ids)
+        if (TheScriptManager) Bury(TheScriptManager->Release(id));
+    ids.clear();
+}
+
 void Manager::Remove(int id) {
     ids.erase(id);
     if (TheScriptManager) TheScriptManager->Destroy(id);
 }
+
+void Manager::UpdateThenRemoveDead(float dt, bool (*wanted)(const LuaObject&)) {
+    for (auto it = ids.begin(); it != ids.end();) {
+        const int id = *it;
+        LuaObject* object = FindObject(id);
+        if (object && !object->dead && wanted(*object)) {
+            object->Update(dt);
+            object = FindObject(id);  // the update may have retired it with its layer or scene
+        }
+        if (object && object->dead) deadIds.push_back(id);
+        it = ids.upper_bound(id);
+    }
+    // Taken out first: a retired layer may have emptied `ids`, and Remove must meet no stale id twice.
+    const std::list<int> dead = std::move(deadIds);
+    deadIds.clear();
+    for (const int id : dead) Remove(id);
+}
+
+void ActorManager::Update(float dt) { UpdateThenRemoveDead(dt, Always); }
+
+void PropManager::Update(float dt) { UpdateThenRemoveDead(dt, WhenDynamic); }

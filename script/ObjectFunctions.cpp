@@ -26,16 +26,6 @@ T* ObjectAs(const LuaArgs& args, int index) {
     return TheScriptManager ? TheScriptManager->FindAs<T>(args.Id(index)) : nullptr;
 }
 
-int PushText(lua_State* L, const std::string& text) {
-    lua_pushlstring(L, text.data(), text.size());
-    return 1;
-}
-
-int PushNil(lua_State* L) {
-    lua_pushnil(L);
-    return 1;
-}
-
 template <typename Map, typename Push>
 int PushVariable(lua_State* L, const Map& variables, const LuaArgs& args, Push push) {
     if (!args.IsText(2)) return PushNil(L);

@@ -3,7 +3,8 @@
 const std::vector<ScriptFunction>& AllScriptFunctions() {
     static const std::vector<ScriptFunction> functions = [] {
         std::vector<ScriptFunction> all;
-        for (const auto& family : {ObjectFunctions(), CueFunctions(), InputFunctions()})
+        for (const auto& family : {ObjectFunctions(), CueFunctions(), InputFunctions(), SceneFunctions(), LayerFunctions(),
+                                   ActorFunctions(), RegionFunctions()})
             all.insert(all.end(), family.begin(), family.end());
         return all;
     }();

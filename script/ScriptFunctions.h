@@ -19,6 +19,10 @@ std::vector<ScriptFunction>& TestHostFunctions();
 std::vector<ScriptFunction> ObjectFunctions();
 std::vector<ScriptFunction> CueFunctions();
 std::vector<ScriptFunction> InputFunctions();
+std::vector<ScriptFunction> SceneFunctions();
+std::vector<ScriptFunction> LayerFunctions();
+std::vector<ScriptFunction> ActorFunctions();
+std::vector<ScriptFunction> RegionFunctions();
 
 // No C++ exception may leave a script function into Lua. Lua's own errors are not std::exceptions
 // and pass through to the protected call that is unwinding.

@@ -138,7 +138,9 @@ void ScriptManager::ReportLuaError(int status, const std::string& context) {
 }
 
 void ScriptManager::Register(LuaObject* object) {
-    if (object) objects[object->id] = object;
+    if (!object) return;
+    objects[object->id] = object;
+    ++registryChanges;
 }
 
 LuaObject* ScriptManager::Find(int id) const {
@@ -153,5 +155,16 @@ void ScriptManager::Destroy(int id) {
     // Erased before the delete, so a destructor that looks itself up finds nothing half-destroyed.
     LuaObject* object = it->second;
     objects.erase(it);
+    ++registryChanges;
     delete object;
+}
+
+LuaObject* ScriptManager::Release(int id) {
+    if (TheCueManager) TheCueManager->IgnoreAllCues(id);
+    const auto it = objects.find(id);
+    if (it == objects.end()) return nullptr;
+    LuaObject* object = it->second;
+    objects.erase(it);
+    ++registryChanges;
+    return object;
 }

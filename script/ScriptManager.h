@@ -44,9 +44,15 @@ public:
     }
     // Deletes a registered object at once and erases its id.
     void Destroy(int id);
+    // Erases the id and queues the removal of its subscriptions, but leaves the object alive: the
+    // caller owns it (to free it at the safe point). Null for an unknown id.
+    LuaObject* Release(int id);
 
     lua_State* luaState = nullptr;
     std::map<int, LuaObject*> objects;
+    // Counts Register, Release and Destroy: while it stands still, every object pointer taken from
+    // the registry is still registered (the collision passes keep their candidates that long).
+    unsigned registryChanges = 0;
 
     // The script functions, one static member per global name; each family is defined in the file
     // named after it, which also lists it for registration.
@@ -83,9 +89,73 @@ public:
     static int ShoutCue(lua_State* L);
     static int WhisperCue(lua_State* L);
 
+    // Scenes (scene/SceneFunctions.cpp)
+    static int DestroyScene(lua_State* L);
+    static int GetActiveScene(lua_State* L);
+    static int MakeActiveScene(lua_State* L);
+    static int NewScene(lua_State* L);
+    static int SceneID(lua_State* L);
+
+    // Layers (scene/LayerFunctions.cpp)
+    static int BringLayerToFront(lua_State* L);
+    static int DestroyLayer(lua_State* L);
+    static int GetLayerSpeed(lua_State* L);
+    static int NewLayer(lua_State* L);
+    static int SendLayerToBack(lua_State* L);
+    static int SetLayerSpeed(lua_State* L);
+
     // Keyboard input (InputFunctions.cpp)
     static int AddKey(lua_State* L);
     static int PopInput(lua_State* L);
     static int PushInput(lua_State* L);
     static int RemoveKey(lua_State* L);
+
+    // Actors, props, stars, sprite definitions and sprites (scene/ActorFunctions.cpp)
+    static int AddAnimation(lua_State* L);
+    static int CacheAnimation(lua_State* L);
+    static int GetAnimation(lua_State* L);
+    static int GetFlip(lua_State* L);
+    static int GetLastPosition(lua_State* L);
+    static int GetPosition(lua_State* L);
+    static int GetSprite(lua_State* L);
+    static int GetSpriteHeading(lua_State* L);
+    static int GetSpriteRotate(lua_State* L);
+    static int GetTimeScale(lua_State* L);
+    static int GetVisible(lua_State* L);
+    static int IsPropDynamic(lua_State* L);
+    static int MakePropDynamic(lua_State* L);
+    static int MakePropStatic(lua_State* L);
+    static int NewActor(lua_State* L);
+    static int NewProp(lua_State* L);
+    static int NewStar(lua_State* L);
+    static int SetAnimation(lua_State* L);
+    static int SetFlip(lua_State* L);
+    static int SetPosition(lua_State* L);
+    static int SetSprite(lua_State* L);
+    static int SetSpriteAccelOnHeading(lua_State* L);
+    static int SetSpriteColor(lua_State* L);
+    static int SetSpriteFriction(lua_State* L);
+    static int SetSpriteFrictionDisabled(lua_State* L);
+    static int SetSpriteHeadingDisabled(lua_State* L);
+    static int SetSpriteRotate(lua_State* L);
+    static int SetSpriteRotateByHeading(lua_State* L);
+    static int SetSpriteRotateDisabled(lua_State* L);
+    static int SetSpriteScale(lua_State* L);
+    static int SetSpriteScaleDisabled(lua_State* L);
+    static int SetTimeScale(lua_State* L);
+    static int SetVisible(lua_State* L);
+
+    // Regions (regions/RegionFunctions.cpp)
+    static int DeleteRegion(lua_State* L);
+    static int GetLayerRegionActive(lua_State* L);
+    static int InRegion(lua_State* L);
+    static int InRegionType(lua_State* L);
+    static int InSpriteRegion(lua_State* L);
+    static int IsPointInRegionType(lua_State* L);
+    static int IsPointInSpriteRegion(lua_State* L);
+    static int LayerRegionAddPoint(lua_State* L);
+    static int NewLayerRegion(lua_State* L);
+    static int NewSpriteRegion(lua_State* L);
+    static int SetLayerRegionActive(lua_State* L);
+    static int SetSpriteRegionActive(lua_State* L);
 };

@@ -212,7 +212,7 @@ TEST_F(CameraTest, FollowingStopsWhereItWasWhenTheObjectIsGone) {
 
 // Run under the address sanitizer this shows that the update touches nothing after the shout.
 TEST_F(CameraTest, AnArrivalListenerMayDestroyTheSceneHoldingTheCamera) {
-    auto* scene = new LuaScene("Doomed");
+    auto* scene = new LuaScene;
     TheScriptManager->Register(scene);
     const int sceneId = scene->id;
     ASSERT_EQ(luaL_dostring(TheScriptManager->luaState, ("doomed = " + std::to_string(sceneId)).c_str()), 0);

@@ -18,6 +18,21 @@ TEST(Registration, TheTableHoldsExactlyTheLandedFamiliesOnce) {
         "IgnoreAllCues", "IgnoreCue", "ListenForCue", "ShoutCue", "WhisperCue",
         // keyboard input
         "AddKey", "PopInput", "PushInput", "RemoveKey",
+        // scenes
+        "DestroyScene", "GetActiveScene", "MakeActiveScene", "NewScene", "SceneID",
+        // layers
+        "BringLayerToFront", "DestroyLayer", "GetLayerSpeed", "NewLayer", "SendLayerToBack", "SetLayerSpeed",
+        // actors, props, stars, sprite definitions and sprites
+        "AddAnimation", "CacheAnimation", "GetAnimation", "GetFlip", "GetLastPosition", "GetPosition", "GetSprite",
+        "GetSpriteHeading", "GetSpriteRotate", "GetTimeScale", "GetVisible", "IsPropDynamic", "MakePropDynamic",
+        "MakePropStatic", "NewActor", "NewProp", "NewStar", "SetAnimation", "SetFlip", "SetPosition", "SetSprite",
+        "SetSpriteAccelOnHeading", "SetSpriteColor", "SetSpriteFriction", "SetSpriteFrictionDisabled",
+        "SetSpriteHeadingDisabled", "SetSpriteRotate", "SetSpriteRotateByHeading", "SetSpriteRotateDisabled",
+        "SetSpriteScale", "SetSpriteScaleDisabled", "SetTimeScale", "SetVisible",
+        // regions
+        "DeleteRegion", "GetLayerRegionActive", "InRegion", "InRegionType", "InSpriteRegion", "IsPointInRegionType",
+        "IsPointInSpriteRegion", "LayerRegionAddPoint", "NewLayerRegion", "NewSpriteRegion", "SetLayerRegionActive",
+        "SetSpriteRegionActive",
     };
     std::multiset<std::string> registered;
     for (const ScriptFunction& function : AllScriptFunctions()) {

@@ -1,0 +1,52 @@
+#pragma once
+// One depth plane of a scene: its actors and props, its named collision regions and particle
+// systems, and its parallax. Layer::Update turns overlaps into the collision cues; Layer::Render
+// draws the visible sprites in foot-line order.
+#include "script/Manager.h"
+
+#include <map>
+#include <string>
+
+class Camera;
+class Region;
+
+class Layer {
+public:
+    Layer() = default;
+    Layer(const Layer&) = delete;
+    Layer& operator=(const Layer&) = delete;
+    // Deletes the regions, then destroys the props and the actors through the registry.
+    ~Layer();
+
+    // The collision passes "ActorCollision", "PropCollision" and "RegionCollision", then the
+    // particle systems. Handlers run between two pair tests and may do anything: every object and
+    // region is looked up again after each handler, regions are walked by name rather than with a
+    // shared cursor, and the passes stop once the layer is retired.
+    void Update(float dt);
+    // Stores the layer's view origin in the camera first, then draws the sprites, the debug
+    // outlines while DrawDebugEnabled is set, then (once they exist) the lines.
+    void Render(Camera& camera);
+    // For retiring the layer under a walk: takes its actors and props out of the registry at once
+    // (their subscriptions are dropped) and leaves them to be freed at the safe point.
+    void ReleaseObjects();
+
+    // Filled by the particle script functions: id by object name, and name by id.
+    std::map<std::string, int> particleSystems;
+    std::map<int, std::string> particleSystemNames;
+    ActorManager actors;
+    PropManager props;
+    // Owned. A region taken out under a collision pass goes through RetireRegion, not delete.
+    std::map<std::string, Region*> regions;
+    float parallaxX = 1;
+    float parallaxY = 1;
+    // Set when the layer leaves its scene's list; a walk standing on it stops.
+    bool retired = false;
+    // The scene's update count when the layer was last updated, so a walk that the scripts
+    // reorder meanwhile updates each layer once.
+    unsigned updatedInPass = 0;
+
+private:
+    void DispatchActorCollisions();
+    void DispatchPropCollisions();
+    void DispatchRegionCollisions();
+};

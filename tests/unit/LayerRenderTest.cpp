@@ -1,0 +1,131 @@
+// A layer draws its sprites at the camera centre scaled by its parallax, in foot-line order with
+// actors under props on equal foot lines.
+#include "scene/Layer.h"
+
+#include "DeviceFixture.h"
+#include "TestSupport.h"
+#include "app/Globals.h"
+#include "platform/Image.h"
+#include "scene/Camera.h"
+#include "scene/LuaActor.h"
+#include "scene/LuaProp.h"
+#include "scene/ResourceCache.h"
+#include "script/CueManager.h"
+#include "script/ScriptManager.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+constexpr uint32_t kRed = 0xFFFF0000;
+constexpr uint32_t kBlue = 0xFF0000FF;
+
+// 10 x 10 squares with their feet at the bottom-left corner.
+const SpriteDefinitions kSquares = {
+    {"Red", {{"a", SpriteDef{1, 10, 10, 0, 10, {1}}}}},
+    {"Blue", {{"a", SpriteDef{1, 10, 10, 0, 10, {1}}}}},
+};
+
+void SaveSquare(const std::string& path, uint32_t color) {
+    platform::Image image{10, 10, {}};
+    image.pixels.assign(100, color);
+    ASSERT_TRUE(platform::SavePng(image, path));
+}
+
+class LayerRender : public DeviceFixture {
+protected:
+    void SetUp() override {
+        DeviceFixture::SetUp();
+        if (HasFatalFailure()) return;
+        SaveSquare("Resources/Sprites/Red/a.png", kRed);
+        SaveSquare("Resources/Sprites/Blue/a.png", kBlue);
+        TheCueManager = new CueManager;
+        TheScriptManager = new ScriptManager;
+        TheResourceCache = new ResourceCache;
+        SetFrameRenderState();
+        platform::device::Clear(0xFF000000);
+    }
+    void TearDown() override {
+        // The layers destroy their objects through the registry, and the textures go while the
+        // device still exists.
+        layers_.clear();
+        ShutdownGlobals();
+    }
+
+    Layer& NewLayer(float parallaxX, float parallaxY) {
+        layers_.push_back(std::make_unique<Layer>());
+        layers_.back()->parallaxX = parallaxX;
+        layers_.back()->parallaxY = parallaxY;
+        return *layers_.back();
+    }
+
+    template <typename T>
+    void Place(Layer& layer, const char* sprite, float footX, float footY) {
+        auto* object = new T("", "");
+        TheScriptManager->Register(object);
+        object->SetSprite(sprite, kSquares);
+        object->SetAnimation("a");
+        object->SetPositionXY(footX, footY);
+        if constexpr (std::is_same_v<T, LuaProp>) layer.props.ids.insert(object->id);
+        else layer.actors.ids.insert(object->id);
+    }
+
+    static uint32_t PixelAt(const platform::device::FrameImage& frame, int x, int y) {
+        return frame.pixels[static_cast<size_t>(y) * frame.width + x];
+    }
+
+    const TempGame game_{std::map<std::string, std::string>{{"Resources/Sprites/Red/readme.txt", ""},
+                                                       {"Resources/Sprites/Blue/readme.txt", ""}}};
+    std::vector<std::unique_ptr<Layer>> layers_;
+};
+
+TEST_F(LayerRender, EachLayerScrollsByItsParallaxAndStoresItsOrigin) {
+    Camera camera;
+    camera.centre = {100, 50, 0};
+    const struct {
+        float parallax;
+        int screenX, screenY;  // of the scene point (0, 0): minus centre * parallax, plus half the view
+    } cases[] = {{0, 400, 300}, {0.5f, 350, 275}, {1, 300, 250}};
+    for (const auto& c : cases) {
+        Layer& layer = NewLayer(c.parallax, c.parallax);
+        Place<LuaActor>(layer, "Red", 0, 10);
+        layer.Render(camera);
+        EXPECT_EQ(camera.viewOrigin, (Vector{-c.screenX + 0.0f, -c.screenY + 0.0f, 0}));
+    }
+    const auto frame = platform::device::CaptureFrame();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.parallax);
+        EXPECT_EQ(PixelAt(frame, c.screenX, c.screenY), kRed);
+        EXPECT_EQ(PixelAt(frame, c.screenX + 9, c.screenY + 9), kRed);
+        EXPECT_EQ(PixelAt(frame, c.screenX - 1, c.screenY - 1), 0xFF000000u);
+    }
+}
+
+TEST_F(LayerRender, LowerFeetDrawOverAndAPropCoversAnActorOnTheSameLine) {
+    const struct {
+        const char* name;
+        float propFootY;
+        uint32_t overlap;  // the colour where the two squares overlap
+    } cases[] = {
+        {"prop behind", 18, kRed},
+        {"prop in front", 22, kBlue},
+        {"same foot line", 20, kBlue},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::device::Clear(0xFF000000);
+        layers_.clear();
+        Layer& layer = NewLayer(1, 1);
+        // The prop is made first, so it has the smaller id: ids do not decide between the managers.
+        Place<LuaProp>(layer, "Blue", 5, c.propFootY);
+        Place<LuaActor>(layer, "Red", 0, 20);
+        Camera camera;
+        layer.Render(camera);
+        const auto frame = platform::device::CaptureFrame();
+        EXPECT_EQ(PixelAt(frame, 400 + 7, 300 + 15), c.overlap);
+    }
+}
+
+}  // namespace

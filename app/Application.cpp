@@ -3,6 +3,8 @@
 #include "app/Callbacks.h"
 #include "app/Globals.h"
 #include "platform/Framework.h"
+#include "scene/OverlayManager.h"
+#include "scene/MouseCursor.h"
 #include "scene/ResourceCache.h"
 #include "script/CueManager.h"
 #include "script/InputManager.h"
@@ -39,6 +41,7 @@ bool InitApp(int argc, char** argv) {
     TheInputManager = new InputManager();
     TheResourceCache = new ResourceCache();
     // Audio is made here.
+    TheOverlayManager = new OverlayManager();
     TheScriptManager = new ScriptManager();
     // The network manager is made here.
     ThePlay = new LuaPlay();
@@ -46,5 +49,7 @@ bool InitApp(int argc, char** argv) {
     // The speech voice is made here.
     TheScriptManager->Init();
     MouseCursorEnabled = false;
+    // After the scripts: "default" is read from the definitions they made.
+    if (TheMouseCursor) TheMouseCursor->Init();
     return true;
 }

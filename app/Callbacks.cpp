@@ -3,6 +3,8 @@
 #include "app/Globals.h"
 #include "platform/Device.h"
 #include "scene/LuaScene.h"
+#include "scene/MouseCursor.h"
+#include "scene/OverlayManager.h"
 #include "scene/ResourceCache.h"
 #include "script/CueManager.h"
 #include "script/InputManager.h"
@@ -14,6 +16,10 @@
 #include <string>
 
 void OnFrameMove(double, float dt) {
+    if (TheMouseCursor) {
+        const platform::Point cursor = platform::GetCursorPos();
+        TheMouseCursor->SetPosition({static_cast<float>(cursor.x), static_cast<float>(cursor.y), 0});
+    }
     if (ThePlay) ThePlay->Update(dt);
     // The safe point: no walk of the update stands on what the scripts destroyed any more.
     FreeBuried();
@@ -41,14 +47,26 @@ void SetFrameRenderState() {
     device::SetTextureStage(stage);
 }
 
+namespace {
+
+LuaScene* ActiveScene() {
+    return ThePlay && TheScriptManager ? TheScriptManager->FindAs<LuaScene>(ThePlay->activeScene) : nullptr;
+}
+
+}  // namespace
+
 void OnFrameRender(double, float) {
     namespace device = platform::device;
     platform::ShowCursor(false);
     SetFrameRenderState();
     device::BeginScene();
     device::Clear(0xFF000000);
-    if (auto* scene = ThePlay && TheScriptManager ? TheScriptManager->FindAs<LuaScene>(ThePlay->activeScene) : nullptr)
-        scene->Render();
+    if (LuaScene* scene = ActiveScene()) scene->Render();
+    // The GUIs are drawn here, between the scene and its fades. Their _Update scripts may destroy
+    // or switch the scene, so it is looked up again.
+    if (LuaScene* scene = ActiveScene()) scene->fadeQuad.Render();
+    // The software cursor last, over everything else.
+    if (MouseCursorEnabled && TheMouseCursor) TheMouseCursor->Render();
     device::EndScene();
 }
 
@@ -87,12 +105,23 @@ bool ModifyDeviceSettings(platform::DeviceSettings& settings) {
 // particle systems are reached through every registered scene, not only the named ones: a scene
 // can lose its name to a later one and still be made active by id.
 void OnCreateDevice() {}
-void OnResetDevice() {}
+// The overlays are passed over while ThePlay does not exist: the first device comes up during
+// start-up, before any script has named one.
+void OnResetDevice() {
+    if (TheMouseCursor) TheMouseCursor->LoadTextures();
+    if (ThePlay && TheOverlayManager) TheOverlayManager->OnResetDevice();
+}
+
 void OnLostDevice() {
     if (TheResourceCache) TheResourceCache->Clear();
+    if (TheMouseCursor) TheMouseCursor->ReleaseTextures();
+    if (ThePlay && TheOverlayManager) TheOverlayManager->OnLostDevice();
 }
 
 void OnDestroyDevice() {
     // The audio manager destroys its sound banks first, here.
     if (TheResourceCache) TheResourceCache->Clear();
+    // The dialog resources are released here.
+    if (TheMouseCursor) TheMouseCursor->ReleaseTextures();
+    if (ThePlay && TheOverlayManager) TheOverlayManager->OnLostDevice();
 }

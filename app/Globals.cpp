@@ -1,5 +1,7 @@
 #include "app/Globals.h"
 
+#include "scene/OverlayManager.h"
+#include "scene/MouseCursor.h"
 #include "scene/ResourceCache.h"
 #include "script/CueManager.h"
 #include "script/Graveyard.h"
@@ -19,6 +21,8 @@ InputManager* TheInputManager = nullptr;
 ScriptManager* TheScriptManager = nullptr;
 LuaPlay* ThePlay = nullptr;
 ResourceCache* TheResourceCache = nullptr;
+MouseCursor* TheMouseCursor = nullptr;
+OverlayManager* TheOverlayManager = nullptr;
 
 namespace {
 
@@ -31,6 +35,8 @@ void DeleteGlobal(T*& global) {
 }  // namespace
 
 void InitGlobals() {
+    delete TheMouseCursor;
+    TheMouseCursor = new MouseCursor();
     GameTitle.clear();
     SpeechAvailable = true;
 }
@@ -45,7 +51,8 @@ void ShutdownGlobals() {
     // 3. the GUI manager, with every GUI
     // 4. the registry: every remaining script object, then the Lua state
     DeleteGlobal(TheScriptManager);
-    // 5. network, 6. audio, 7. overlays
+    // 5. network, 6. audio
+    DeleteGlobal(TheOverlayManager);  // 7
     DeleteGlobal(TheResourceCache);  // 8
     DeleteGlobal(TheInputManager);  // 9
     // 10. the cue manager last of the managers: the script objects deleted above drop their
@@ -54,5 +61,5 @@ void ShutdownGlobals() {
     // 11. the window title
     GameTitle.clear();
     GameTitle.shrink_to_fit();
-    // 12. the mouse cursor
+    DeleteGlobal(TheMouseCursor);  // 12
 }

@@ -6,6 +6,8 @@
 class CueManager;
 class InputManager;
 class LuaPlay;
+class MouseCursor;
+class OverlayManager;
 class ResourceCache;
 class ScriptManager;
 
@@ -21,8 +23,11 @@ extern InputManager* TheInputManager;
 extern ScriptManager* TheScriptManager;
 extern LuaPlay* ThePlay;
 extern ResourceCache* TheResourceCache;  // the texture cache
+// Made before start-up with no animation, initialised at its end, deleted last of all.
+extern MouseCursor* TheMouseCursor;
+extern OverlayManager* TheOverlayManager;  // the full-screen images of the screen quads
 
-// Made before start-up: the window title and the flags.
+// Made before start-up: the mouse cursor, the window title and the flags.
 void InitGlobals();
 // Deletes the globals in their fixed order: the game object with what it holds before the
 // registry, and the registry before the services the script objects still reach while they die.

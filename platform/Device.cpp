@@ -234,7 +234,11 @@ void DrawPrimitive(PrimitiveType type, unsigned primitiveCount, const ScreenVert
     glDrawArrays(Mode(type), 0, static_cast<GLsizei>(count));
 }
 
-void EndScene() {}
+// Hands the frame's commands to the driver. Mesa's offscreen surfaces do nothing on a swap, so
+// without this every frame's commands stay queued and a headless run grows by each frame's draws.
+void EndScene() {
+    if (state.exists) glFlush();
+}
 
 FrameImage CaptureFrame() {
     FrameImage frame;

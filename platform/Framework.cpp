@@ -45,6 +45,7 @@ struct FrameworkState {
     bool closing = false;
     int exitCode = 0;
     Capture capture;
+    std::optional<Rect> cursorClip;  // normalised
 
     uint64_t lastCounter = 0;
     double time = 0;
@@ -163,6 +164,37 @@ void UpdateViewport() {
     internal::SetViewport(box.x, height - box.y - box.height, box.width, box.height);
 }
 
+// Far beyond any desktop, and small enough that converting to window pixels cannot overflow.
+constexpr int kFarPixels = 1 << 20;
+
+// The point held to the cursor clip: the system cursor never leaves it, not even when placed.
+Point HeldToClip(Point point) {
+    if (!state.cursorClip) return point;
+    const Rect& clip = *state.cursorClip;
+    point.x = std::clamp(point.x, clip.left, std::max(clip.left, clip.right - 1));
+    point.y = std::clamp(point.y, clip.top, std::max(clip.top, clip.bottom - 1));
+    return point;
+}
+
+// SDL holds the real cursor only inside the window, so it gets the part of the clip that lies
+// on the logical screen; the positions read and set are held to the whole clip all the same.
+void ApplyCursorClip() {
+    if (!state.window) return;
+    if (!state.cursorClip) {
+        SDL_SetWindowMouseRect(state.window, nullptr);
+        return;
+    }
+    const Rect& clip = *state.cursorClip;
+    const int left = std::clamp(clip.left, 0, kLogicalWidth - 1);
+    const int top = std::clamp(clip.top, 0, kLogicalHeight - 1);
+    const int right = std::clamp(clip.right - 1, left, kLogicalWidth - 1);
+    const int bottom = std::clamp(clip.bottom - 1, top, kLogicalHeight - 1);
+    const Point topLeft = LogicalToWindow({left, top});
+    const Point bottomRight = LogicalToWindow({right, bottom});
+    const SDL_Rect rect{topLeft.x, topLeft.y, bottomRight.x - topLeft.x + 1, bottomRight.y - topLeft.y + 1};
+    SDL_SetWindowMouseRect(state.window, &rect);
+}
+
 void UpdateCursor() {
     if (!state.started) return;
     const bool show = state.cursorWanted && (state.windowed || state.showCursorWhenFullScreen);
@@ -176,6 +208,8 @@ void ApplyWindowMode() {
     SDL_SetWindowGrab(state.window, !state.windowed && state.clipCursorWhenFullScreen ? SDL_TRUE : SDL_FALSE);
     UpdateCursor();
     UpdateViewport();
+    // The window's pixels per logical pixel may have changed.
+    ApplyCursorClip();
 }
 
 void Call(const std::function<void()>& callback) {
@@ -380,6 +414,7 @@ void Shutdown(int exitCode) {
         SDL_GL_DeleteContext(state.context);
         state.context = nullptr;
     }
+    ClipCursor(std::nullopt);
     if (state.window) {
         SDL_StopTextInput();
         SDL_DestroyWindow(state.window);
@@ -451,13 +486,38 @@ Point GetCursorPos() {
         x -= windowX;
         y -= windowY;
     }
-    return internal::WindowToLogical(x, y);
+    return HeldToClip(internal::WindowToLogical(x, y));
 }
 
 void SetCursorPos(Point client) {
     if (!state.window) return;
-    const Point position = LogicalToWindow(client);
+    const Point held = HeldToClip(client);
+    const Point position = LogicalToWindow({std::clamp(held.x, -kFarPixels, kFarPixels),
+                                            std::clamp(held.y, -kFarPixels, kFarPixels)});
     SDL_WarpMouseInWindow(state.window, position.x, position.y);
+}
+
+Rect GetWindowRect() {
+    int width = kLogicalWidth;
+    int height = kLogicalHeight;
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (state.window) {
+        SDL_GetWindowSize(state.window, &width, &height);
+        // Drivers without a window frame (offscreen) fail and leave the borders 0.
+        SDL_GetWindowBordersSize(state.window, &top, &left, &bottom, &right);
+    }
+    const Point topLeft = internal::WindowToLogical(-left, -top);
+    const Point bottomRight = internal::WindowToLogical(width + right, height + bottom);
+    return {topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
+}
+
+void ClipCursor(std::optional<Rect> clip) {
+    if (clip) {
+        if (clip->left > clip->right) std::swap(clip->left, clip->right);
+        if (clip->top > clip->bottom) std::swap(clip->top, clip->bottom);
+    }
+    state.cursorClip = clip;
+    ApplyCursorClip();
 }
 
 void ShowCursor(bool show) {

@@ -103,6 +103,20 @@ Point GetCursorPos();
 void SetCursorPos(Point client);
 void ShowCursor(bool show);  // an on/off switch
 
+// Client coordinates of the logical screen; right and bottom are exclusive.
+struct Rect {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+};
+// The window's outer rectangle, its frame included, in client coordinates of the logical screen:
+// (0, 0, 800, 600) for a window without a frame.
+Rect GetWindowRect();
+// Keeps the cursor inside the rectangle, an inverted one normalised; the positions read and set
+// are held to it as well. nullopt frees the cursor, as Shutdown does.
+void ClipCursor(std::optional<Rect> clip);
+
 // Test hook: the device is lost and reset, as a real device loss would do it.
 void SimulateDeviceLostAndReset();
 

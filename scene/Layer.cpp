@@ -136,8 +136,8 @@ void RunSpritePass(const Layer& layer, const char* cue, const std::set<int>& ids
 Layer::~Layer() {
     for (auto& [name, region] : regions) delete region;
     regions.clear();
-    // The particle systems are destroyed here, then the lines cleared, once they exist; the props
-    // and then the actors go with their managers, in reverse order of declaration.
+    // The particle systems are destroyed here once they exist; the lines, the props and then the
+    // actors go with their members, in reverse order of declaration.
 }
 
 void Layer::Update(float) {
@@ -198,7 +198,8 @@ void Layer::Render(Camera& camera) {
         for (auto& [name, region] : regions)
             if (region) region->DrawDebug(camera, parallaxX, parallaxY);
     }
-    // The layer's lines are drawn last, over everything else, once they exist.
+    // Last, over everything else the layer draws.
+    lines.Draw(origin);
 }
 
 void Layer::ReleaseObjects() {

@@ -1,7 +1,8 @@
 #pragma once
-// One depth plane of a scene: its actors and props, its named collision regions and particle
-// systems, and its parallax. Layer::Update turns overlaps into the collision cues; Layer::Render
-// draws the visible sprites in foot-line order.
+// One depth plane of a scene: its actors and props, its named collision regions, particle
+// systems and lines, and its parallax. Layer::Update turns overlaps into the collision cues;
+// Layer::Render draws the visible sprites in foot-line order, then the lines.
+#include "scene/LayerLines.h"
 #include "script/Manager.h"
 
 #include <map>
@@ -24,7 +25,7 @@ public:
     // shared cursor, and the passes stop once the layer is retired.
     void Update(float dt);
     // Stores the layer's view origin in the camera first, then draws the sprites, the debug
-    // outlines while DrawDebugEnabled is set, then (once they exist) the lines.
+    // outlines while DrawDebugEnabled is set, then the lines.
     void Render(Camera& camera);
     // For retiring the layer under a walk: takes its actors and props out of the registry at once
     // (their subscriptions are dropped) and leaves them to be freed at the safe point.
@@ -37,6 +38,7 @@ public:
     PropManager props;
     // Owned. A region taken out under a collision pass goes through RetireRegion, not delete.
     std::map<std::string, Region*> regions;
+    LayerLines lines;
     float parallaxX = 1;
     float parallaxY = 1;
     // Set when the layer leaves its scene's list; a walk standing on it stops.

@@ -1,8 +1,9 @@
-// Building and arranging the layers of a scene. NewLayer, DestroyLayer, SendLayerToBack and the
-// speed functions take the layer name first and the scene id second; BringLayerToFront takes the
-// scene id first.
+// Building and arranging the layers of a scene, and the lines of a layer. NewLayer, DestroyLayer,
+// SendLayerToBack and the speed functions take the layer name first and the scene id second;
+// BringLayerToFront and the line functions take the scene id first.
 #include "app/Globals.h"
 #include "scene/Layer.h"
+#include "scene/LayerLines.h"
 #include "scene/LuaScene.h"
 #include "script/LuaArgs.h"
 #include "script/ScriptFunctions.h"
@@ -11,6 +12,8 @@
 #include <lua.hpp>
 
 #include <cmath>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -22,6 +25,25 @@ LuaScene* SceneAt(const LuaArgs& args, int index) {
 Layer* LayerAt(const LuaArgs& args, int nameIndex, int sceneIndex) {
     LuaScene* scene = SceneAt(args, sceneIndex);
     return scene && args.IsText(nameIndex) ? scene->FindLayer(args.Text(nameIndex)) : nullptr;
+}
+
+bool FiniteAt(const LuaArgs& args, int index) { return std::isfinite(args.Float(index)); }
+
+// (x, y) pairs from argument `first` on, one for every pair that starts before the last argument,
+// so a trailing unpaired argument is ignored. Nothing when a coordinate is NaN or beyond the floats.
+std::optional<std::vector<Vector>> PointsFrom(const LuaArgs& args, int first) {
+    std::vector<Vector> points;
+    for (int index = first; index < args.Count(); index += 2) {
+        if (!FiniteAt(args, index) || !FiniteAt(args, index + 1)) return std::nullopt;
+        points.push_back(Vector{args.Float(index), args.Float(index + 1), 0});
+    }
+    return points;
+}
+
+// The line named at argument 3 in the layer named at argument 2 of the scene at argument 1.
+LayerLine* LineAt(const LuaArgs& args) {
+    Layer* layer = LayerAt(args, 2, 1);
+    return layer && args.IsText(3) ? layer->lines.Find(args.Text(3)) : nullptr;
 }
 
 }  // namespace
@@ -75,13 +97,65 @@ int ScriptManager::GetLayerSpeed(lua_State* L) {
     return 2;
 }
 
+int ScriptManager::AddLayerLine(lua_State* L) {
+    const LuaArgs args(L);
+    Layer* layer = LayerAt(args, 2, 1);
+    if (!layer || !args.IsText(3)) return 0;
+    for (int index = 4; index <= 8; ++index)
+        if (!FiniteAt(args, index)) return 0;
+    const auto points = PointsFrom(args, 9);
+    if (!points) return 0;
+    layer->lines.Add(args.Text(3),
+                     LayerLine{args.Float(4), args.Float(5), args.Float(6), args.Float(7), *points, args.Float(8)});
+    return 0;
+}
+
+int ScriptManager::RemoveLayerLine(lua_State* L) {
+    const LuaArgs args(L);
+    Layer* layer = LayerAt(args, 2, 1);
+    if (layer && args.IsText(3)) layer->lines.Remove(args.Text(3));
+    return 0;
+}
+
+// The number of points is fixed: pairs beyond it are passed over.
+int ScriptManager::ChangeLayerLine(lua_State* L) {
+    const LuaArgs args(L);
+    LayerLine* line = LineAt(args);
+    const auto points = PointsFrom(args, 4);
+    if (!line || !points) return 0;
+    for (size_t index = 0; index < points->size() && index < line->points.size(); ++index) {
+        line->points[index].x = (*points)[index].x;
+        line->points[index].y = (*points)[index].y;
+    }
+    return 0;
+}
+
+int ScriptManager::ChangeLayerLineEnd(lua_State* L) {
+    const LuaArgs args(L);
+    LayerLine* line = LineAt(args);
+    if (!line || line->points.empty() || !FiniteAt(args, 4) || !FiniteAt(args, 5)) return 0;
+    line->points.back() = Vector{args.Float(4), args.Float(5), 0};
+    return 0;
+}
+
+int ScriptManager::ClearLines(lua_State* L) {
+    const LuaArgs args(L);
+    if (Layer* layer = LayerAt(args, 2, 1)) layer->lines.Clear();
+    return 0;
+}
+
 std::vector<ScriptFunction> LayerFunctions() {
     using S = ScriptManager;
     return {
+        {"AddLayerLine", Guarded<S::AddLayerLine>},
         {"BringLayerToFront", Guarded<S::BringLayerToFront>},
+        {"ChangeLayerLine", Guarded<S::ChangeLayerLine>},
+        {"ChangeLayerLineEnd", Guarded<S::ChangeLayerLineEnd>},
+        {"ClearLines", Guarded<S::ClearLines>},
         {"DestroyLayer", Guarded<S::DestroyLayer>},
         {"GetLayerSpeed", Guarded<S::GetLayerSpeed>},
         {"NewLayer", Guarded<S::NewLayer>},
+        {"RemoveLayerLine", Guarded<S::RemoveLayerLine>},
         {"SendLayerToBack", Guarded<S::SendLayerToBack>},
         {"SetLayerSpeed", Guarded<S::SetLayerSpeed>},
     };

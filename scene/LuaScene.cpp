@@ -17,7 +17,7 @@ std::list<LayerEntry>::iterator EntryOf(std::list<LayerEntry>& layers, const Lay
 
 }  // namespace
 
-LuaScene::LuaScene() = default;
+LuaScene::LuaScene() { overlayQuad.SetColor(1.0f, 1.0f, 1.0f, 1.0f); }
 
 LuaScene::~LuaScene() {
     // Front to back of the list, before the processes go with their manager.
@@ -25,7 +25,11 @@ LuaScene::~LuaScene() {
 }
 
 void LuaScene::Update(float dt) {
-    // The fade and overlay quads advance here first, once they exist.
+    // A completion cue of a quad may destroy the scene.
+    fadeQuad.Update(dt);
+    if (retired) return;
+    overlayQuad.Update(dt);
+    if (retired) return;
     processes.Update(dt);
     if (retired) return;
     ++updateCount_;
@@ -53,7 +57,7 @@ Layer* LuaScene::NextLayerToUpdate() const {
 
 void LuaScene::Render() {
     for (const LayerEntry& entry : layers) entry.layer->Render(camera);
-    // The overlay is drawn here, once it exists.
+    overlayQuad.Render();
 }
 
 Layer* LuaScene::FindLayer(const std::string& name) const {

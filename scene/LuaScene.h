@@ -1,5 +1,6 @@
 #pragma once
 #include "scene/Camera.h"
+#include "scene/ScreenQuad.h"
 #include "script/LuaObject.h"
 #include "script/LuaProcess.h"
 
@@ -24,13 +25,18 @@ public:
     // The layers in list order with everything they hold, then the scene processes.
     ~LuaScene() override;
 
-    // The processes, then each layer (its props, its actors, its collisions), then the camera.
+    // The fade quad and the overlay quad, the processes, then each layer (its props, its actors, its
+    // collisions), then the camera.
     // Scripts called from here may destroy the scene or any layer, or reorder or add layers: each
     // layer is updated once, a layer added meanwhile after the others, a retired one no further,
     // and a retired scene updates nothing more after the call that retired it.
     void Update(float dt) override;
-    // Every layer in list order, back to front.
+    // Every layer in list order, back to front, then the overlay when enabled. The fade quad is
+    // drawn by the frame render, after the GUIs.
     void Render();
+    // Stops the sound cues of every layer's actors, props and particle systems; silent until the
+    // scene objects carry sound.
+    void StopAllAudioCues() {}
 
     // The first layer of that name from the back-most, compared byte for byte; null when none.
     Layer* FindLayer(const std::string& name) const;
@@ -46,6 +52,8 @@ public:
     Camera camera;
     std::list<LayerEntry> layers;  // back to front; the first is drawn first and updated first
     std::set<int> members;         // scene processes, actors, props and particle systems
+    ScreenQuad fadeQuad{800, 600};     // fades and flashes, over everything but the mouse cursor
+    ScreenQuad overlayQuad{800, 600};  // white and idle; the overlay is enabled while it is shown
     bool retired = false;          // out of the registry, waiting for the safe point
 
 private:

@@ -1,4 +1,4 @@
-// Creating, naming, destroying and switching scenes.
+// Creating, naming, destroying and switching scenes; their fades, flashes and overlays.
 #include "app/Globals.h"
 #include "scene/LuaScene.h"
 #include "script/CueManager.h"
@@ -8,6 +8,38 @@
 #include "script/ScriptManager.h"
 
 #include <lua.hpp>
+
+#include <cmath>
+
+namespace {
+
+// Null without such a scene: an unknown id, or one of another kind.
+LuaScene* SceneAt(const LuaArgs& args, int index) {
+    return TheScriptManager ? TheScriptManager->FindAs<LuaScene>(args.Id(index)) : nullptr;
+}
+
+LuaScene* ActiveScene() {
+    return TheScriptManager && ThePlay ? TheScriptManager->FindAs<LuaScene>(ThePlay->activeScene) : nullptr;
+}
+
+// A duration that is no number, or NaN, starts nothing; 0 or less ends at the next update.
+bool IsDuration(const LuaArgs& args, int index) { return args.IsNumber(index) && !std::isnan(args.Number(index)); }
+
+float ByteArg(const LuaArgs& args, int index) { return static_cast<float>(ColorByte(args.Number(index))); }
+
+// SceneFadeOut and SceneFlash: the duration, then red, blue and green, in that order.
+void StartOnActiveScene(lua_State* L, ScreenQuadMode mode) {
+    const LuaArgs args(L);
+    LuaScene* scene = ActiveScene();
+    if (!scene || !IsDuration(args, 1)) return;
+    const bool colored = args.Count() == 4;
+    ScreenQuad& quad = scene->fadeQuad;
+    quad.SetTextureName("default");
+    quad.SetColor(colored ? ByteArg(args, 2) : 0, colored ? ByteArg(args, 4) : 0, colored ? ByteArg(args, 3) : 0, 0);
+    quad.Start(mode, args.Float(1));
+}
+
+}  // namespace
 
 int ScriptManager::NewScene(lua_State* L) {
     const LuaArgs args(L);
@@ -52,6 +84,53 @@ int ScriptManager::SceneID(lua_State* L) {
     return 1;
 }
 
+int ScriptManager::SceneFadeIn(lua_State* L) {
+    const LuaArgs args(L);
+    LuaScene* scene = SceneAt(args, 1);
+    if (!scene || !IsDuration(args, 2)) return 0;
+    const bool colored = args.Count() == 5;
+    ScreenQuad& quad = scene->fadeQuad;
+    quad.SetTextureName("default");
+    // The vertices follow at the quad's next update, which starts fully covered.
+    quad.red = colored ? ByteArg(args, 3) : 0;
+    quad.green = colored ? ByteArg(args, 4) : 0;
+    quad.blue = colored ? ByteArg(args, 5) : 0;
+    quad.alpha = 255;
+    quad.Start(ScreenQuadMode::FadeIn, args.Float(2));
+    return 0;
+}
+
+int ScriptManager::SceneFadeOut(lua_State* L) {
+    StartOnActiveScene(L, ScreenQuadMode::FadeOut);
+    return 0;
+}
+
+int ScriptManager::SceneFlash(lua_State* L) {
+    StartOnActiveScene(L, ScreenQuadMode::Flash);
+    return 0;
+}
+
+int ScriptManager::SetOverlay(lua_State* L) {
+    const LuaArgs args(L);
+    LuaScene* scene = SceneAt(args, 1);
+    // Loaded, or reported missing, at the scene's next render, enabled or not.
+    if (scene && args.IsText(2)) scene->overlayQuad.SetTextureName(args.Text(2));
+    return 0;
+}
+
+int ScriptManager::OverlayEnabled(lua_State* L) {
+    const LuaArgs args(L);
+    // nil disables, as false does.
+    if (LuaScene* scene = SceneAt(args, 1)) scene->overlayQuad.hidden = !args.Bool(2);
+    return 0;
+}
+
+int ScriptManager::StopAllAudioCues(lua_State* L) {
+    const LuaArgs args(L);
+    if (LuaScene* scene = SceneAt(args, 1)) scene->StopAllAudioCues();
+    return 0;
+}
+
 std::vector<ScriptFunction> SceneFunctions() {
     using S = ScriptManager;
     return {
@@ -59,6 +138,12 @@ std::vector<ScriptFunction> SceneFunctions() {
         {"GetActiveScene", Guarded<S::GetActiveScene>},
         {"MakeActiveScene", Guarded<S::MakeActiveScene>},
         {"NewScene", Guarded<S::NewScene>},
+        {"OverlayEnabled", Guarded<S::OverlayEnabled>},
+        {"SceneFadeIn", Guarded<S::SceneFadeIn>},
+        {"SceneFadeOut", Guarded<S::SceneFadeOut>},
+        {"SceneFlash", Guarded<S::SceneFlash>},
         {"SceneID", Guarded<S::SceneID>},
+        {"SetOverlay", Guarded<S::SetOverlay>},
+        {"StopAllAudioCues", Guarded<S::StopAllAudioCues>},
     };
 }

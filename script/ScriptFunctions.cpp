@@ -4,7 +4,8 @@ const std::vector<ScriptFunction>& AllScriptFunctions() {
     static const std::vector<ScriptFunction> functions = [] {
         std::vector<ScriptFunction> all;
         for (const auto& family : {ObjectFunctions(), CueFunctions(), InputFunctions(), SceneFunctions(), LayerFunctions(),
-                                   ActorFunctions(), RegionFunctions()})
+                                   CameraFunctions(), ActorFunctions(), MotionFunctions(), RegionFunctions(),
+                                   CursorFunctions()})
             all.insert(all.end(), family.begin(), family.end());
         return all;
     }();

@@ -21,8 +21,11 @@ std::vector<ScriptFunction> CueFunctions();
 std::vector<ScriptFunction> InputFunctions();
 std::vector<ScriptFunction> SceneFunctions();
 std::vector<ScriptFunction> LayerFunctions();
+std::vector<ScriptFunction> CameraFunctions();
 std::vector<ScriptFunction> ActorFunctions();
+std::vector<ScriptFunction> MotionFunctions();
 std::vector<ScriptFunction> RegionFunctions();
+std::vector<ScriptFunction> CursorFunctions();
 
 // No C++ exception may leave a script function into Lua. Lua's own errors are not std::exceptions
 // and pass through to the protected call that is unwinding.

@@ -94,15 +94,37 @@ public:
     static int GetActiveScene(lua_State* L);
     static int MakeActiveScene(lua_State* L);
     static int NewScene(lua_State* L);
+    static int OverlayEnabled(lua_State* L);
+    static int SceneFadeIn(lua_State* L);
+    static int SceneFadeOut(lua_State* L);
+    static int SceneFlash(lua_State* L);
     static int SceneID(lua_State* L);
+    static int SetOverlay(lua_State* L);
+    static int StopAllAudioCues(lua_State* L);
 
-    // Layers (scene/LayerFunctions.cpp)
+    // Layers and their lines (scene/LayerFunctions.cpp)
+    static int AddLayerLine(lua_State* L);
     static int BringLayerToFront(lua_State* L);
+    static int ChangeLayerLine(lua_State* L);
+    static int ChangeLayerLineEnd(lua_State* L);
+    static int ClearLines(lua_State* L);
     static int DestroyLayer(lua_State* L);
     static int GetLayerSpeed(lua_State* L);
     static int NewLayer(lua_State* L);
+    static int RemoveLayerLine(lua_State* L);
     static int SendLayerToBack(lua_State* L);
     static int SetLayerSpeed(lua_State* L);
+
+    // The camera (scene/CameraFunctions.cpp)
+    static int CameraFollowActor(lua_State* L);
+    static int CameraFollowLine(lua_State* L);
+    static int CameraFollowLines(lua_State* L);
+    static int ConstrainCamera(lua_State* L);
+    static int GetCameraPosition(lua_State* L);
+    static int ScreenToScene(lua_State* L);
+    static int SetCameraPosition(lua_State* L);
+    static int ShakeCamera(lua_State* L);
+    static int StopCamera(lua_State* L);
 
     // Keyboard input (InputFunctions.cpp)
     static int AddKey(lua_State* L);
@@ -144,6 +166,29 @@ public:
     static int SetSpriteScaleDisabled(lua_State* L);
     static int SetTimeScale(lua_State* L);
     static int SetVisible(lua_State* L);
+
+    // Motion, following and vectors (scene/MotionFunctions.cpp)
+    static int Follow(lua_State* L);
+    static int FollowLine(lua_State* L);
+    static int FollowLines(lua_State* L);
+    static int GetAcceleration(lua_State* L);
+    static int GetLerpTime(lua_State* L);
+    static int GetVelocity(lua_State* L);
+    static int IsFollowing(lua_State* L);
+    static int ProjectVelocityOnSurfaceNormal(lua_State* L);
+    static int SetAcceleration(lua_State* L);
+    static int SetVelocity(lua_State* L);
+    static int StopFollowing(lua_State* L);
+    static int VectorReflect(lua_State* L);
+
+    // The software mouse cursor (scene/CursorFunctions.cpp)
+    static int GetMCPos(lua_State* L);
+    static int RegisterMCAnimations(lua_State* L);
+    static int SetMCAnimation(lua_State* L);
+    static int SetMCColor(lua_State* L);
+    static int SetMCEnabled(lua_State* L);
+    static int SetMCLocked(lua_State* L);
+    static int SetMCPos(lua_State* L);
 
     // Regions (regions/RegionFunctions.cpp)
     static int DeleteRegion(lua_State* L);

@@ -58,6 +58,8 @@ fs::path HeroGame(const std::string& main, std::map<std::string, std::string> fi
     const fs::path folder = MakeGame(files);
     WriteStrip(folder / "Resources/Sprites/Hero/walk.png", 32, 128);
     WriteStrip(folder / "Resources/Sprites/Hero/idle.png", 32, 32);
+    // The fade quad asks for it at every render, so without it each run would show a box.
+    WriteStrip(folder / "Resources/Sprites/Overlay/default.png", 8, 8);
     return folder;
 }
 

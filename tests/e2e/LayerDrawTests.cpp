@@ -59,6 +59,8 @@ TEST(LayerDraw, FrontLayerOverBackAndLowerFeetOverHigherOnes) {
     SaveSquare(game / "Resources/Sprites/Red/a.png", kRed);
     SaveSquare(game / "Resources/Sprites/Green/a.png", kGreen);
     SaveSquare(game / "Resources/Sprites/Blue/a.png", kBlue);
+    // Asked for by the hidden fade quad at every render; without it the run would show a box.
+    SaveSquare(game / "Resources/Sprites/Overlay/default.png", kBlack);
     const fs::path shots = fs::temp_directory_path() / ("proscenium-layer-draw-" + std::to_string(getpid()));
     GameOptions options;
     options.frames = 2;

@@ -19,9 +19,14 @@ TEST(Registration, TheTableHoldsExactlyTheLandedFamiliesOnce) {
         // keyboard input
         "AddKey", "PopInput", "PushInput", "RemoveKey",
         // scenes
-        "DestroyScene", "GetActiveScene", "MakeActiveScene", "NewScene", "SceneID",
-        // layers
-        "BringLayerToFront", "DestroyLayer", "GetLayerSpeed", "NewLayer", "SendLayerToBack", "SetLayerSpeed",
+        "DestroyScene", "GetActiveScene", "MakeActiveScene", "NewScene", "OverlayEnabled", "SceneFadeIn",
+        "SceneFadeOut", "SceneFlash", "SceneID", "SetOverlay", "StopAllAudioCues",
+        // layers and their lines
+        "AddLayerLine", "BringLayerToFront", "ChangeLayerLine", "ChangeLayerLineEnd", "ClearLines", "DestroyLayer",
+        "GetLayerSpeed", "NewLayer", "RemoveLayerLine", "SendLayerToBack", "SetLayerSpeed",
+        // the camera
+        "CameraFollowActor", "CameraFollowLine", "CameraFollowLines", "ConstrainCamera", "GetCameraPosition",
+        "ScreenToScene", "SetCameraPosition", "ShakeCamera", "StopCamera",
         // actors, props, stars, sprite definitions and sprites
         "AddAnimation", "CacheAnimation", "GetAnimation", "GetFlip", "GetLastPosition", "GetPosition", "GetSprite",
         "GetSpriteHeading", "GetSpriteRotate", "GetTimeScale", "GetVisible", "IsPropDynamic", "MakePropDynamic",
@@ -29,6 +34,11 @@ TEST(Registration, TheTableHoldsExactlyTheLandedFamiliesOnce) {
         "SetSpriteAccelOnHeading", "SetSpriteColor", "SetSpriteFriction", "SetSpriteFrictionDisabled",
         "SetSpriteHeadingDisabled", "SetSpriteRotate", "SetSpriteRotateByHeading", "SetSpriteRotateDisabled",
         "SetSpriteScale", "SetSpriteScaleDisabled", "SetTimeScale", "SetVisible",
+        // the software mouse cursor
+        "GetMCPos", "RegisterMCAnimations", "SetMCAnimation", "SetMCColor", "SetMCEnabled", "SetMCLocked", "SetMCPos",
+        // motion, following and vectors
+        "Follow", "FollowLine", "FollowLines", "GetAcceleration", "GetLerpTime", "GetVelocity", "IsFollowing",
+        "ProjectVelocityOnSurfaceNormal", "SetAcceleration", "SetVelocity", "StopFollowing", "VectorReflect",
         // regions
         "DeleteRegion", "GetLayerRegionActive", "InRegion", "InRegionType", "InSpriteRegion", "IsPointInRegionType",
         "IsPointInSpriteRegion", "LayerRegionAddPoint", "NewLayerRegion", "NewSpriteRegion", "SetLayerRegionActive",

@@ -1,0 +1,45 @@
+#include "scene/LayerLines.h"
+
+#include "platform/Device.h"
+
+#include <cstdint>
+
+namespace {
+
+// A unit value as a colour byte: 255 from 1 up, 0 from 0 down (NaN too), otherwise rounded.
+uint32_t UnitToByte(float value) {
+    if (value >= 1) return 255;
+    if (!(value > 0)) return 0;
+    return static_cast<uint32_t>(value * 255 + 0.5f);
+}
+
+}  // namespace
+
+void LayerLines::Add(const std::string& name, const LayerLine& line) { lines.emplace(name, line); }
+
+LayerLine* LayerLines::Find(const std::string& name) {
+    const auto found = lines.find(name);
+    return found == lines.end() ? nullptr : &found->second;
+}
+
+void LayerLines::Remove(const std::string& name) { lines.erase(name); }
+
+void LayerLines::Clear() { lines.clear(); }
+
+void LayerLines::Draw(Vector viewOrigin) const {
+    if (lines.empty()) return;
+    // Otherwise the lines take the colours of the last texture bound.
+    platform::device::SetTexture(nullptr);
+    for (const auto& [name, line] : lines) {
+        if (line.points.size() < 2) continue;
+        const uint32_t color = UnitToByte(line.alpha) << 24 | UnitToByte(line.red) << 16 |
+                               UnitToByte(line.green) << 8 | UnitToByte(line.blue);
+        const Vector from = line.points[0] - viewOrigin;
+        const Vector to = line.points[1] - viewOrigin;
+        const platform::ScreenVertex segment[2] = {
+            {from.x, from.y, 0, 1, color, 0, 0},
+            {to.x, to.y, 0, 1, color, 0, 0},
+        };
+        platform::device::DrawPrimitive(platform::PrimitiveType::LineStrip, 1, segment);
+    }
+}

@@ -7,7 +7,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <map>
+#include <optional>
 #include <string>
 #include <unistd.h>
 
@@ -20,9 +22,8 @@ constexpr uint32_t kGreen = 0xFF00FF00;
 constexpr uint32_t kBlue = 0xFF0000FF;
 constexpr uint32_t kBlack = 0xFF000000;
 
-// 20 x 20 squares with their feet at the bottom-left corner. The camera stays at (0, 0), so the
-// scene point (0, 0) of every layer is the screen point (400, 300).
-const char* const kMain = R"(
+// 20 x 20 squares with their feet at the bottom-left corner.
+const std::string kMain = R"(
 function Square_Init(id) end
 function Square_Update(id, dt) end
 scene = NewScene("World")
@@ -50,8 +51,15 @@ void SaveSquare(const fs::path& file, uint32_t color) {
     ASSERT_TRUE(platform::SavePng(image, file.string()));
 }
 
-TEST(LayerDraw, FrontLayerOverBackAndLowerFeetOverHigherOnes) {
-    std::map<std::string, std::string> files{{"Resources/main.lua", kMain}};
+struct Shot {
+    int exitCode = -1;
+    std::string err;
+    std::optional<platform::Image> frame;
+};
+
+// Runs the three-square game, with `tail` appended to its main script, and captures frame 2.
+Shot RunSquares(const std::string& tail) {
+    std::map<std::string, std::string> files{{"Resources/main.lua", kMain + tail}};
     for (const char* sprite : {"Red", "Green", "Blue"})
         files[std::string("Resources/Sprites/") + sprite + "/" + sprite + ".lua"] =
             std::string("AddAnimation(\"") + sprite + "\", \"a\", 1, 20, 20, 0, 20, 1)\n";
@@ -66,22 +74,40 @@ TEST(LayerDraw, FrontLayerOverBackAndLowerFeetOverHigherOnes) {
     options.frames = 2;
     options.env["PROSCENIUM_CAPTURE"] = "2:" + shots.string();
     const GameRun run = RunGame(game, options);
-    ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(run.err, "");
-    const auto frame = platform::LoadImage((shots / "frame-2.png").string());
-    ASSERT_TRUE(frame);
-    const auto at = [&](int x, int y) { return frame->pixels[static_cast<size_t>(300 + y) * frame->width + 400 + x]; };
-    // Scene rectangles: red x 0-19, y 20-39; green x 10-29, y 10-29; blue x 20-39, y 15-34.
-    const struct {
-        int x, y;
-        uint32_t color;
-    } expected[] = {
-        {5, 35, kRed}, {15, 25, kGreen}, {25, 25, kBlue}, {25, 12, kGreen}, {35, 32, kBlue}, {-1, 20, kBlack}, {40, 20, kBlack},
-    };
-    for (const auto& pixel : expected) EXPECT_EQ(at(pixel.x, pixel.y), pixel.color) << pixel.x << ", " << pixel.y;
+    Shot shot{run.exitCode, run.err, platform::LoadImage((shots / "frame-2.png").string())};
     fs::remove_all(shots);
     fs::remove_all(run.folder);
     fs::remove_all(game);
+    return shot;
+}
+
+struct Pixel {
+    int x, y;  // screen
+    uint32_t color;
+};
+
+void ExpectPixels(const Shot& shot, std::initializer_list<Pixel> expected) {
+    ASSERT_EQ(shot.exitCode, 0) << shot.err;
+    EXPECT_EQ(shot.err, "");
+    ASSERT_TRUE(shot.frame);
+    for (const Pixel& pixel : expected)
+        EXPECT_EQ(shot.frame->pixels[static_cast<size_t>(pixel.y) * shot.frame->width + pixel.x], pixel.color)
+            << pixel.x << ", " << pixel.y;
+}
+
+TEST(LayerDraw, FrontLayerOverBackAndLowerFeetOverHigherOnes) {
+    // Scene rectangles: red x 0-19, y 20-39; green x 10-29, y 10-29; blue x 20-39, y 15-34; the
+    // scene point (0, 0) of every layer is the screen point (400, 300).
+    ExpectPixels(RunSquares(""), {{405, 335, kRed}, {415, 325, kGreen}, {425, 325, kBlue}, {425, 312, kGreen},
+                                  {435, 332, kBlue}, {399, 320, kBlack}, {440, 320, kBlack}});
+}
+
+TEST(LayerDraw, EachLayerScrollsByItsOwnParallax) {
+    // Camera centre (100, 50): the front layer's origin is (-300, -250), the back layer's at half
+    // speed (-350, -275). Red (back) then starts at screen (350, 295), green (front) at (310, 260).
+    ExpectPixels(RunSquares("SetCameraPosition(scene, 100, 50)\n"),
+                 {{350, 295, kRed}, {349, 295, kBlack}, {369, 314, kRed}, {370, 314, kBlack},
+                  {310, 260, kGreen}, {309, 260, kBlack}, {319, 279, kGreen}, {329, 279, kBlue}, {339, 284, kBlue}, {340, 284, kBlack}});
 }
 
 }  // namespace

@@ -139,22 +139,21 @@ void Region::RotatePoints(float angleChangeRadians, Vector pivotOffset) {
 
 // From the shape rather than from the present points, so no ratio of scales is ever needed and
 // no error accumulates from frame to frame. Points that would come out non-finite (a NaN or huge
-// scale) are not taken: the region keeps its last good pose.
+// scale) are not taken: the region keeps its last good pose. A turning sprite rebuilds every
+// frame, so the points are checked first and then written in place rather than into a new list.
 void Region::Rebuild(Vector pivotOffset) {
     if (points.size() < 3) return;
     const Vector pivot = centre - pivotOffset;
     const float c = std::cos(angle);
     const float s = std::sin(angle);
-    std::vector<Vector> rebuilt;
-    rebuilt.reserve(shape_.size());
-    for (const Vector& shapePoint : shape_) {
+    const auto posed = [&](const Vector& shapePoint) {
         const Vector fromPivot = (shapePoint + pivotOffset) * scale;
-        const Vector p{pivot.x + fromPivot.x * c - fromPivot.y * s,
-                       pivot.y + fromPivot.x * s + fromPivot.y * c, shapePoint.z + centre.z};
-        if (!IsFinite(p)) return;
-        rebuilt.push_back(p);
-    }
-    points = std::move(rebuilt);
+        return Vector{pivot.x + fromPivot.x * c - fromPivot.y * s, pivot.y + fromPivot.x * s + fromPivot.y * c,
+                      shapePoint.z + centre.z};
+    };
+    for (const Vector& shapePoint : shape_)
+        if (!IsFinite(posed(shapePoint))) return;
+    for (size_t k = 0; k < shape_.size(); ++k) points[k] = posed(shape_[k]);
     FitBox();
     FitRadius();
     ComputeAxes();

@@ -10,6 +10,7 @@
 #include "script/CueManager.h"
 #include "script/ScriptManager.h"
 
+#include <iterator>
 #include <limits>
 #include <set>
 #include <string>
@@ -161,9 +162,11 @@ void Layer::DispatchRegionCollisions() {
     for (const int subscriber : subscribers) {
         const Region* own = nullptr;
         bool handlerRan = true;
+        // Copied only for a region that raised a cue, whose handler may have erased it: every frame
+        // walks every region, and a long name would cost an allocation per step.
         std::string last;
-        for (auto it = regions.begin(); it != regions.end(); it = regions.upper_bound(last)) {
-            last = it->first;
+        for (auto it = regions.begin(); it != regions.end();
+             it = handlerRan ? regions.upper_bound(last) : std::next(it)) {
             if (handlerRan) {
                 if (retired) return;
                 own = AnySpriteRegion(subscriber);
@@ -172,6 +175,7 @@ void Layer::DispatchRegionCollisions() {
             const Region* region = it->second;
             handlerRan = region && region->active &&
                          TestAndWhisper(subscriber, *own, *region, kRegionCollision, [&](Vector2 point, Vector2 normal) {
+                             last = it->first;
                              return ScriptArgs{last, region->type, region->number, point.x, point.y, normal.x, normal.y};
                          });
         }
@@ -183,7 +187,7 @@ void Layer::Render(Camera& camera) {
     // Stored before anything is drawn: the particle rendering of this layer reads it there.
     camera.viewOrigin = origin;
     const ViewRect view{origin.x, origin.y, origin.x + camera.viewWidth, origin.y + camera.viewHeight};
-    DrawSet drawSet;
+    DrawSet drawSet(&drawPool_);
     actors.CollectVisible(drawSet, view);
     props.CollectVisible(drawSet, view);
     DrawCollected(drawSet, origin.x, origin.y);

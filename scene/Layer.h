@@ -6,6 +6,7 @@
 #include "script/Manager.h"
 
 #include <map>
+#include <memory_resource>
 #include <string>
 
 class Camera;
@@ -51,4 +52,7 @@ private:
     void DispatchActorCollisions();
     void DispatchPropCollisions();
     void DispatchRegionCollisions();
+
+    // The nodes of the draw set, kept from frame to frame.
+    std::pmr::unsynchronized_pool_resource drawPool_;
 };

@@ -129,8 +129,11 @@ void Sprite::SetFlip(bool flip) {
     flipped = flip;
 }
 
-// (0, -1) * M is the second row negated.
-Vector Sprite::Heading() const { return Vector{-rotationMatrix[1][0], -rotationMatrix[1][1], 0}; }
+// (0, -1) * M, summed term by term as a row-vector transform does: negating the second row alone
+// would give an unturned sprite the heading (-0, -1), which scripts print as "-0".
+Vector Sprite::Heading() const {
+    return Vector{0 * rotationMatrix[0][0] - rotationMatrix[1][0], 0 * rotationMatrix[0][1] - rotationMatrix[1][1], 0};
+}
 
 void Sprite::Render(DrawSet& drawSet, const ViewRect& view) {
     SpriteAnimation* animation = CurrentAnimation();

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory_resource>
 #include <set>
 #include <string>
 #include <vector>
@@ -55,7 +56,9 @@ bool DrawOrderLess(const SpriteAnimation* a, const SpriteAnimation* b);
 struct DrawOrder {
     bool operator()(const SpriteAnimation* a, const SpriteAnimation* b) const { return DrawOrderLess(a, b); }
 };
-using DrawSet = std::multiset<SpriteAnimation*, DrawOrder>;
+// Polymorphic, so that a layer can keep the nodes in a pool of its own: the set is rebuilt every
+// frame, and drawing must not allocate per sprite.
+using DrawSet = std::pmr::multiset<SpriteAnimation*, DrawOrder>;
 
 // The layer's draw loop: each collected animation's scene position becomes its screen position
 // (minus the view origin, z 0), its quad is placed there, scaled and rotated when pending, and

@@ -61,6 +61,9 @@ int PushNil(lua_State* L) {
 }
 
 int PushText(lua_State* L, const std::string& text) {
-    lua_pushlstring(L, text.data(), text.size());
+    // Copied first: the push may run a collection step, whose finalizers may run script functions
+    // that replace or free the very string passed in (an object's variable, a name).
+    const std::string copy = text;
+    lua_pushlstring(L, copy.data(), copy.size());
     return 1;
 }

@@ -35,14 +35,11 @@ int ProtectedCall(lua_State* L, F&& body) {
 }
 
 // The text of an error value: strings and numbers as Lua writes them, anything else described by
-// its type, since error() accepts any value. [-0, +0]
+// its type, since error() accepts any value. A string ends at its first zero byte, as every text
+// the box shows does. [-0, +0]
 inline std::string ErrorValueText(lua_State* L, int index) {
     const int type = lua_type(L, index);
-    if (type == LUA_TSTRING) {
-        size_t length = 0;
-        const char* text = lua_tolstring(L, index, &length);
-        return std::string(text, length);
-    }
+    if (type == LUA_TSTRING) return lua_tostring(L, index);
     if (type == LUA_TNUMBER) {
         // Formatted here, as Lua writes numbers: lua_tolstring would turn the value itself into a
         // string and may allocate outside a protected call.

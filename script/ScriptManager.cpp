@@ -149,14 +149,8 @@ LuaObject* ScriptManager::Find(int id) const {
 }
 
 void ScriptManager::Destroy(int id) {
-    if (TheCueManager) TheCueManager->IgnoreAllCues(id);
-    const auto it = objects.find(id);
-    if (it == objects.end()) return;
     // Erased before the delete, so a destructor that looks itself up finds nothing half-destroyed.
-    LuaObject* object = it->second;
-    objects.erase(it);
-    ++registryChanges;
-    delete object;
+    delete Release(id);
 }
 
 LuaObject* ScriptManager::Release(int id) {

@@ -286,9 +286,13 @@ int main(int argc, char** argv) {
     });
     const platform::Image idle = Strip(64, 64, 2, [](Canvas& c, int frame) { DrawHero(c, 0, frame); });  // breathing
 
-    // The overlay is an image, not a sprite: it has no definition script.
+    // Overlays are images, not sprites: they have no definition script. Every fade and flash tints
+    // "default", so it is plain white and a flash shows its own colour, not a picture.
     fs::create_directories(sprites / "Overlay");
-    bool ok = platform::SavePng(Title(), (sprites / "Overlay" / "default.png").string());
+    Canvas white(8, 8);
+    white.Rect(0, 0, 8, 8, Rgb(255, 255, 255));
+    bool ok = platform::SavePng(white.image, (sprites / "Overlay" / "default.png").string());
+    ok = ok && platform::SavePng(Title(), (sprites / "Overlay" / "title.png").string());
     ok = ok && WriteSprite(sprites, "Hero", {{"idle", idle, 2, 32, 62, 0.5}, {"walk", walk, 4, 32, 62, 0.12}});
     ok = ok && WriteSprite(sprites, "Guard", {{"walk", Strip(64, 64, 2, DrawGuard), 2, 32, 62, 0.25}});
     ok = ok && WriteSprite(sprites, "Gem", {{"spin", Strip(32, 32, 4, DrawGem), 4, 16, 16, 0.15}});

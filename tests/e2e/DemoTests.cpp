@@ -58,4 +58,14 @@ TEST(Demo, PlaysTitleAndLevelHeadlessWithoutAnErrorBox) {
     fs::remove_all(run.folder);
 }
 
+// Fades and flashes tint the overlay "default": any picture in it would show through every flash
+// of the level, so the picture of the title is an overlay of its own.
+TEST(Demo, FlashesTintAPlainWhiteImageAndTheTitleHasItsOwnOverlay) {
+    const fs::path overlays = fs::path(EXAMPLES_DIR) / "demo" / "Resources" / "Sprites" / "Overlay";
+    const std::optional<platform::Image> fade = platform::LoadImage((overlays / "default.png").string());
+    ASSERT_TRUE(fade);
+    for (const uint32_t argb : fade->pixels) ASSERT_EQ(argb, 0xFFFFFFFFu);
+    EXPECT_TRUE(platform::LoadImage((overlays / "title.png").string()));
+}
+
 }  // namespace

@@ -15,7 +15,54 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstddef>
+#include <cstdlib>
+#include <new>
 #include <string>
+
+// Every operator new of this test binary is counted, so a test can see what a frame allocates.
+// All the forms are replaced together, so that what one form allocates another may free.
+namespace {
+std::atomic<long> gAllocations{0};
+void* Allocate(std::size_t size, std::size_t alignment) noexcept {
+    ++gAllocations;
+    const std::size_t rounded = (size + alignment - 1) / alignment * alignment;
+    return alignment <= alignof(std::max_align_t) ? std::malloc(rounded ? rounded : 1)
+                                                  : std::aligned_alloc(alignment, rounded ? rounded : alignment);
+}
+void* CountedAllocation(std::size_t size, std::size_t alignment = alignof(std::max_align_t)) {
+    if (void* memory = Allocate(size, alignment)) return memory;
+    throw std::bad_alloc();
+}
+}  // namespace
+
+void* operator new(std::size_t size) { return CountedAllocation(size); }
+void* operator new[](std::size_t size) { return CountedAllocation(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size, alignof(std::max_align_t)); }
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    return Allocate(size, alignof(std::max_align_t));
+}
+void* operator new(std::size_t size, std::align_val_t a) { return CountedAllocation(size, std::size_t(a)); }
+void* operator new[](std::size_t size, std::align_val_t a) { return CountedAllocation(size, std::size_t(a)); }
+void* operator new(std::size_t size, std::align_val_t a, const std::nothrow_t&) noexcept {
+    return Allocate(size, std::size_t(a));
+}
+void* operator new[](std::size_t size, std::align_val_t a, const std::nothrow_t&) noexcept {
+    return Allocate(size, std::size_t(a));
+}
+void operator delete(void* memory) noexcept { std::free(memory); }
+void operator delete[](void* memory) noexcept { std::free(memory); }
+void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
+void operator delete(void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
+void operator delete[](void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
+void operator delete(void* memory, std::align_val_t) noexcept { std::free(memory); }
+void operator delete[](void* memory, std::align_val_t) noexcept { std::free(memory); }
+void operator delete(void* memory, std::size_t, std::align_val_t) noexcept { std::free(memory); }
+void operator delete[](void* memory, std::size_t, std::align_val_t) noexcept { std::free(memory); }
+void operator delete(void* memory, std::align_val_t, const std::nothrow_t&) noexcept { std::free(memory); }
+void operator delete[](void* memory, std::align_val_t, const std::nothrow_t&) noexcept { std::free(memory); }
 
 namespace {
 
@@ -126,6 +173,19 @@ TEST_F(LayerRender, LowerFeetDrawOverAndAPropCoversAnActorOnTheSameLine) {
         const auto frame = platform::device::CaptureFrame();
         EXPECT_EQ(PixelAt(frame, 400 + 7, 300 + 15), c.overlap);
     }
+}
+
+// The draw set is rebuilt every frame; once the textures are loaded, a frame of many sprites
+// allocates nothing.
+TEST_F(LayerRender, AFrameAfterTheFirstAllocatesNothing) {
+    Layer& layer = NewLayer(1, 1);
+    for (int i = 0; i < 200; ++i) Place<LuaActor>(layer, i % 2 ? "Red" : "Blue", i % 40, i % 30);
+    for (int i = 0; i < 100; ++i) Place<LuaProp>(layer, "Red", i % 30, i % 40);
+    Camera camera;
+    layer.Render(camera);
+    const long before = gAllocations;
+    layer.Render(camera);
+    EXPECT_EQ(gAllocations - before, 0);
 }
 
 }  // namespace

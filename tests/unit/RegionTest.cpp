@@ -280,6 +280,16 @@ TEST(RegionTransform, NonFiniteScaleKeepsTheLastGoodPoints) {
     ExpectPoints(*region, kSquare);
 }
 
+// A turning or scaling sprite rebuilds its region every frame: the points are rewritten where they
+// are, not in a list allocated anew each time.
+TEST(RegionTransform, RebuildKeepsThePointStorage) {
+    const auto region = MakeRegion(kSquare);
+    const Vector* storage = region->points.data();
+    region->RotateAndScale(0.5f, kPi / 4, {0, 2, 0});
+    EXPECT_EQ(region->points.data(), storage);
+    EXPECT_NE(region->points[0], kSquare[0]);
+}
+
 // The sprite keeps its region on the hotspot plus the offset, and scales and turns it about the hotspot.
 TEST(SpriteRegion, FollowsPositionScaleAndRotation) {
     Sprite sprite;

@@ -41,6 +41,14 @@ TEST(SpriteHeading, FaceDirectionTurnsTheHeadingAlongTheVector) {
     }
 }
 
+// Scripts print the heading: an unturned sprite faces (0, -1), not (-0, -1).
+TEST(SpriteHeading, AnUnturnedSpriteFacesUpWithAPositiveZero) {
+    const Vector heading = Sprite().Heading();
+    EXPECT_EQ(heading.y, -1);
+    EXPECT_EQ(heading.x, 0);
+    EXPECT_FALSE(std::signbit(heading.x));
+}
+
 TEST(SpriteHeading, VectorsWithoutADirectionLeaveTheRotation) {
     const double vectors[][2] = {{0, 0}, {-0.0, 0}, {kNaN, 1}, {1, kNaN}, {kInf, 0}, {0, -kInf}};
     for (const auto& v : vectors) {

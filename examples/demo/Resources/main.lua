@@ -240,7 +240,7 @@ for _, cue in ipairs({ "FadeOutComplete", "SceneChanged", "CameraArrived", "KeyD
 end
 
 MakeActiveScene(title)
-SetOverlay(title, "default")
+SetOverlay(title, "title")
 OverlayEnabled(title, true)
 SceneFadeIn(title, 1)
 NewGlobalProcess("Director", "director")

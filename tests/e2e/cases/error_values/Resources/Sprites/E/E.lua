@@ -1,0 +1,1 @@
+error("shown up to\0 the zero byte")

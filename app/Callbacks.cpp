@@ -47,13 +47,6 @@ void SetFrameRenderState() {
     device::SetTextureStage(stage);
 }
 
-namespace {
-
-LuaScene* ActiveScene() {
-    return ThePlay && TheScriptManager ? TheScriptManager->FindAs<LuaScene>(ThePlay->activeScene) : nullptr;
-}
-
-}  // namespace
 
 void OnFrameRender(double, float) {
     namespace device = platform::device;

@@ -29,15 +29,8 @@ std::optional<std::string> TextAt(const LuaArgs& args, int index) {
     return args.Text(index);
 }
 
-// The number at `index`, or nothing when it is not finite.
-std::optional<float> CoordinateAt(const LuaArgs& args, int index) {
-    const float value = args.Float(index);
-    if (!std::isfinite(value)) return std::nullopt;
-    return value;
-}
-
 Layer* LayerAt(const LuaArgs& args, int sceneIndex, int layerIndex) {
-    LuaScene* scene = TheScriptManager ? TheScriptManager->FindAs<LuaScene>(args.Id(sceneIndex)) : nullptr;
+    LuaScene* scene = FindScene(args.Id(sceneIndex));
     const std::optional<std::string> name = TextAt(args, layerIndex);
     return scene && name ? scene->FindLayer(*name) : nullptr;
 }
@@ -83,8 +76,8 @@ int ScriptManager::NewLayerRegion(lua_State* L) {
 int ScriptManager::LayerRegionAddPoint(lua_State* L) {
     const LuaArgs args(L);
     Region* region = LayerRegionAt(args, 1, 2, 3);
-    const std::optional<float> x = CoordinateAt(args, 4);
-    const std::optional<float> y = CoordinateAt(args, 5);
+    const std::optional<float> x = args.FiniteFloat(4);
+    const std::optional<float> y = args.FiniteFloat(5);
     if (region && x && y) region->AddPoint(Vector{*x, *y, 0});
     return 0;
 }
@@ -97,13 +90,13 @@ int ScriptManager::NewSpriteRegion(lua_State* L) {
     const int id = args.Id(1);
     Sprite* sprite = FindSprite(id);
     if (!sprite) return 0;
-    const std::optional<float> offsetX = CoordinateAt(args, 3);
-    const std::optional<float> offsetY = CoordinateAt(args, 4);
+    const std::optional<float> offsetX = args.FiniteFloat(3);
+    const std::optional<float> offsetY = args.FiniteFloat(4);
     if (!offsetX || !offsetY) return 0;
     auto region = std::make_unique<Region>(kBoundary, kBoundary, id, args.Int(2));
     for (int first = 5; first < args.Count(); first += 2) {
-        const std::optional<float> x = CoordinateAt(args, first);
-        const std::optional<float> y = CoordinateAt(args, first + 1);
+        const std::optional<float> x = args.FiniteFloat(first);
+        const std::optional<float> y = args.FiniteFloat(first + 1);
         if (!x || !y) return 0;
         region->AddPoint(Vector{*x, *y, 0});
     }
@@ -147,8 +140,8 @@ int ScriptManager::InRegion(lua_State* L) {
 int ScriptManager::IsPointInSpriteRegion(lua_State* L) {
     const LuaArgs args(L);
     const Region* region = SpriteRegionAt(args, 1);
-    const std::optional<float> x = CoordinateAt(args, 2);
-    const std::optional<float> y = CoordinateAt(args, 3);
+    const std::optional<float> x = args.FiniteFloat(2);
+    const std::optional<float> y = args.FiniteFloat(3);
     if (!region || !x || !y) return PushNil(L);
     lua_pushboolean(L, region->ContainsPoint(*x, *y));
     return 1;
@@ -180,8 +173,8 @@ int ScriptManager::InSpriteRegion(lua_State* L) {
 // Answers the region's name and its owner, the scene id, rather than its number.
 int ScriptManager::IsPointInRegionType(lua_State* L) {
     const LuaArgs args(L);
-    const std::optional<float> x = CoordinateAt(args, 1);
-    const std::optional<float> y = CoordinateAt(args, 2);
+    const std::optional<float> x = args.FiniteFloat(1);
+    const std::optional<float> y = args.FiniteFloat(2);
     const Layer* layer = LayerAt(args, 3, 4);
     const std::optional<std::string> type = TextAt(args, 5);
     if (!x || !y || !layer || !type) return PushNil(L);

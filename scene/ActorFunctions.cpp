@@ -33,13 +33,6 @@ LuaProp* PropAt(const LuaArgs& args) {
     return TheScriptManager ? TheScriptManager->FindAs<LuaProp>(args.Id(1)) : nullptr;
 }
 
-// Nothing for NaN, the infinities and numbers beyond the float range: no sprite field may take them.
-std::optional<float> FiniteAt(const LuaArgs& args, int index) {
-    const float value = args.Float(index);
-    if (!std::isfinite(value)) return std::nullopt;
-    return value;
-}
-
 int PushXY(lua_State* L, Vector v) {
     lua_pushnumber(L, v.x);
     lua_pushnumber(L, v.y);
@@ -60,8 +53,8 @@ std::optional<SpriteDef> DefinitionFrom(const LuaArgs& args) {
     SpriteDef definition;
     definition.frames = args.Int(3);
     if (definition.frames < 1 || definition.frames > kMaxFrames) return std::nullopt;
-    const auto width = FiniteAt(args, 4), height = FiniteAt(args, 5);
-    const auto hotspotX = FiniteAt(args, 6), hotspotY = FiniteAt(args, 7);
+    const auto width = args.FiniteFloat(4), height = args.FiniteFloat(5);
+    const auto hotspotX = args.FiniteFloat(6), hotspotY = args.FiniteFloat(7);
     if (!width || !height || !hotspotX || !hotspotY) return std::nullopt;
     definition.width = *width;
     definition.height = *height;
@@ -202,7 +195,7 @@ int ScriptManager::GetAnimation(lua_State* L) {
 int ScriptManager::SetTimeScale(lua_State* L) {
     const LuaArgs args(L);
     Sprite* sprite = SpriteAt(args);
-    const auto scale = FiniteAt(args, 2);
+    const auto scale = args.FiniteFloat(2);
     if (sprite && scale) sprite->timeScale = *scale;
     return 0;
 }
@@ -232,7 +225,7 @@ int ScriptManager::GetFlip(lua_State* L) {
 int ScriptManager::SetPosition(lua_State* L) {
     const LuaArgs args(L);
     Sprite* sprite = SpriteAt(args);
-    const auto x = FiniteAt(args, 2), y = FiniteAt(args, 3);
+    const auto x = args.FiniteFloat(2), y = args.FiniteFloat(3);
     if (sprite && x && y) sprite->SetPositionXY(*x, *y);
     return 0;
 }
@@ -280,7 +273,7 @@ int ScriptManager::SetVisible(lua_State* L) {
 int ScriptManager::SetSpriteRotate(lua_State* L) {
     const LuaArgs args(L);
     Sprite* sprite = SpriteAt(args);
-    const auto halfTurns = FiniteAt(args, 2);
+    const auto halfTurns = args.FiniteFloat(2);
     if (sprite && halfTurns) sprite->Rotate(*halfTurns * kPi);
     return 0;
 }
@@ -314,7 +307,7 @@ int ScriptManager::GetSpriteHeading(lua_State* L) {
 int ScriptManager::SetSpriteAccelOnHeading(lua_State* L) {
     const LuaArgs args(L);
     Sprite* sprite = SpriteAt(args);
-    const auto factor = FiniteAt(args, 2);
+    const auto factor = args.FiniteFloat(2);
     if (!sprite || !factor) return 0;
     sprite->thrustFactor = *factor;
     sprite->accelerateOnHeading = true;
@@ -334,7 +327,7 @@ int ScriptManager::SetSpriteHeadingDisabled(lua_State* L) {
 int ScriptManager::SetSpriteFriction(lua_State* L) {
     const LuaArgs args(L);
     Sprite* sprite = SpriteAt(args);
-    const auto friction = FiniteAt(args, 2);
+    const auto friction = args.FiniteFloat(2);
     if (!sprite || !friction) return 0;
     sprite->friction = *friction;
     sprite->frictionOn = true;
@@ -353,7 +346,7 @@ int ScriptManager::SetSpriteFrictionDisabled(lua_State* L) {
 int ScriptManager::SetSpriteScale(lua_State* L) {
     const LuaArgs args(L);
     Sprite* sprite = SpriteAt(args);
-    const auto scale = FiniteAt(args, 2);
+    const auto scale = args.FiniteFloat(2);
     if (!sprite || !scale) return 0;
     sprite->scale = *scale;
     sprite->scaleOn = *scale != 1;

@@ -19,10 +19,7 @@ namespace {
 
 // Nothing for what is not a number, and for NaN and numbers beyond the float range.
 std::optional<float> FiniteAt(const LuaArgs& args, int index) {
-    if (!args.IsNumber(index)) return std::nullopt;
-    const float value = args.Float(index);
-    if (!std::isfinite(value)) return std::nullopt;
-    return value;
+    return args.IsNumber(index) ? args.FiniteFloat(index) : std::nullopt;
 }
 
 // Window edges plus script offsets, summed wide so that no offset can overflow.

@@ -18,7 +18,7 @@
 namespace {
 
 LuaScene* SceneAt(const LuaArgs& args, int index) {
-    return TheScriptManager ? TheScriptManager->FindAs<LuaScene>(args.Id(index)) : nullptr;
+    return FindScene(args.Id(index));
 }
 
 // The layer named by the text at `nameIndex` in the scene whose id is at `sceneIndex`.

@@ -107,3 +107,7 @@ void RetireScene(int id) {
     scene->processes.ReleaseAll();
     Bury(TheScriptManager->Release(id));
 }
+
+LuaScene* FindScene(int id) { return TheScriptManager ? TheScriptManager->FindAs<LuaScene>(id) : nullptr; }
+
+LuaScene* ActiveScene() { return ThePlay ? FindScene(ThePlay->activeScene) : nullptr; }

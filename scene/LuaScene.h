@@ -67,3 +67,8 @@ private:
 // point, so a script of the scene may call this from inside the scene's update. Nothing for an id
 // that names no scene.
 void RetireScene(int id);
+
+// Null for an id that names no scene (unknown, or of another kind).
+LuaScene* FindScene(int id);
+// The active scene; null while none is active or the active id names no scene.
+LuaScene* ActiveScene();

@@ -20,13 +20,6 @@ namespace {
 
 Sprite* SpriteAt(const LuaArgs& args) { return FindSprite(args.Id(1)); }
 
-// Nothing for NaN, the infinities and numbers beyond the float range: no sprite field may take them.
-std::optional<float> FiniteAt(const LuaArgs& args, int index) {
-    const float value = args.Float(index);
-    if (!std::isfinite(value)) return std::nullopt;
-    return value;
-}
-
 // The same, truncated toward zero before it becomes a float.
 std::optional<float> WholeAt(const LuaArgs& args, int index) {
     const double value = std::trunc(args.Number(index));
@@ -38,7 +31,7 @@ std::optional<float> WholeAt(const LuaArgs& args, int index) {
 std::optional<std::array<float, 4>> OperandsOf(const LuaArgs& args) {
     std::array<float, 4> values{};
     for (int index = 1; index <= 4; ++index) {
-        const auto value = FiniteAt(args, index);
+        const auto value = args.FiniteFloat(index);
         if (!args.IsNumber(index) || !value) return std::nullopt;
         values[index - 1] = *value;
     }
@@ -67,7 +60,7 @@ int ScriptManager::FollowLine(lua_State* L) {
     const LuaArgs args(L);
     Sprite* sprite = SpriteAt(args);
     const auto x = WholeAt(args, 2), y = WholeAt(args, 3);
-    const auto duration = FiniteAt(args, 4);
+    const auto duration = args.FiniteFloat(4);
     if (sprite && x && y && duration) StartPath(*sprite, {PathPoint{*x, *y, 0, *duration}}, FollowMode::Segment);
     return 0;
 }
@@ -81,7 +74,7 @@ int ScriptManager::FollowLines(lua_State* L) {
     if (!sprite) return 0;
     std::list<PathPoint> path;
     for (int index = 2; index < args.Count(); index += 3) {
-        const auto x = FiniteAt(args, index), y = FiniteAt(args, index + 1), duration = FiniteAt(args, index + 2);
+        const auto x = args.FiniteFloat(index), y = args.FiniteFloat(index + 1), duration = args.FiniteFloat(index + 2);
         if (!x || !y || !duration) return 0;
         path.push_back(PathPoint{*x, *y, 0, *duration});
     }
@@ -135,7 +128,7 @@ int ScriptManager::GetLerpTime(lua_State* L) {
 int ScriptManager::SetAcceleration(lua_State* L) {
     const LuaArgs args(L);
     Sprite* sprite = SpriteAt(args);
-    const auto x = FiniteAt(args, 2), y = FiniteAt(args, 3);
+    const auto x = args.FiniteFloat(2), y = args.FiniteFloat(3);
     if (sprite && x && y) sprite->acceleration = Vector{*x, *y, 0};
     return 0;
 }
@@ -143,7 +136,7 @@ int ScriptManager::SetAcceleration(lua_State* L) {
 int ScriptManager::SetVelocity(lua_State* L) {
     const LuaArgs args(L);
     Sprite* sprite = SpriteAt(args);
-    const auto x = FiniteAt(args, 2), y = FiniteAt(args, 3);
+    const auto x = args.FiniteFloat(2), y = args.FiniteFloat(3);
     if (sprite && x && y) sprite->velocity = Vector{*x, *y, 0};
     return 0;
 }

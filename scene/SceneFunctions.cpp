@@ -15,11 +15,7 @@ namespace {
 
 // Null without such a scene: an unknown id, or one of another kind.
 LuaScene* SceneAt(const LuaArgs& args, int index) {
-    return TheScriptManager ? TheScriptManager->FindAs<LuaScene>(args.Id(index)) : nullptr;
-}
-
-LuaScene* ActiveScene() {
-    return TheScriptManager && ThePlay ? TheScriptManager->FindAs<LuaScene>(ThePlay->activeScene) : nullptr;
+    return FindScene(args.Id(index));
 }
 
 // A duration that is no number, or NaN, starts nothing; 0 or less ends at the next update.

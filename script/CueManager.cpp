@@ -70,7 +70,7 @@ void CueManager::CallListener(int id, const std::string& cue, const ScriptArgs& 
 bool IsInActiveContext(int id) {
     if (!ThePlay || !TheScriptManager) return false;
     // The active scene is looked up for every listener: an earlier one may have changed it.
-    const auto* scene = TheScriptManager->FindAs<LuaScene>(ThePlay->activeScene);
+    const LuaScene* scene = ActiveScene();
     if (scene && scene->members.count(id)) return true;
     if (id == 1) return true;
     if (id == ThePlay->activeScene) return true;

@@ -41,6 +41,12 @@ float LuaArgs::Float(int index) const {
     return static_cast<float>(value);
 }
 
+std::optional<float> LuaArgs::FiniteFloat(int index) const {
+    const float value = Float(index);
+    if (!std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
 bool LuaArgs::Bool(int index) const { return index <= count_ && lua_toboolean(L_, index); }
 
 std::string LuaArgs::Text(int index) const {

@@ -2,6 +2,7 @@
 // The one way script functions read their arguments. Nothing here raises a Lua error or trusts a
 // type: a missing argument reads as 0, false or "", a number used as an id or count is truncated
 // toward zero with NaN as 0 and out-of-range values clamped, texts end at their first zero byte.
+#include <optional>
 #include <string>
 
 struct lua_State;
@@ -22,6 +23,9 @@ public:
     int Id(int index) const { return Int(index); }
     double Number(int index) const;  // 0 for what is not a number
     float Float(int index) const;
+    // The float when it is finite; nothing for NaN, the infinities and numbers beyond the float
+    // range, which no position, size or colour may take. What is not a number reads as 0.
+    std::optional<float> FiniteFloat(int index) const;
     bool Bool(int index) const;      // the truth of the value: nil and false are false
     // A string up to its first zero byte, or a number as Lua writes it; "" for anything else.
     std::string Text(int index) const;

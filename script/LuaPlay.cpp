@@ -10,7 +10,7 @@ LuaPlay::LuaPlay() : LuaObject("Play", "LuaPlay") {}
 // processes run.
 void LuaPlay::Update(float dt) {
     processes.Update(dt);
-    if (auto* scene = TheScriptManager ? TheScriptManager->FindAs<LuaScene>(activeScene) : nullptr) scene->Update(dt);
+    if (LuaScene* scene = FindScene(activeScene)) scene->Update(dt);
 }
 
 LuaPlay::~LuaPlay() = default;

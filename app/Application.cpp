@@ -13,15 +13,7 @@
 
 int RunApplication(int argc, char** argv) {
     InitGlobals();
-    platform::FrameworkCallbacks callbacks;
-    callbacks.onCreateDevice = OnCreateDevice;
-    callbacks.onDestroyDevice = OnDestroyDevice;
-    callbacks.msgProc = MsgProc;
-    callbacks.onResetDevice = OnResetDevice;
-    callbacks.onLostDevice = OnLostDevice;
-    callbacks.onFrameRender = OnFrameRender;
-    callbacks.onFrameMove = OnFrameMove;
-    platform::SetCallbacks(std::move(callbacks));
+    platform::SetCallbacks(EngineCallbacks());
     platform::SetCursorSettings(false, true);
     if (InitApp(argc, argv)) platform::MainLoop();
     const int exitCode = platform::GetExitCode();

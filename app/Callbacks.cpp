@@ -15,6 +15,18 @@
 #include <cmath>
 #include <string>
 
+platform::FrameworkCallbacks EngineCallbacks() {
+    platform::FrameworkCallbacks callbacks;
+    callbacks.onCreateDevice = OnCreateDevice;
+    callbacks.onDestroyDevice = OnDestroyDevice;
+    callbacks.msgProc = MsgProc;
+    callbacks.onResetDevice = OnResetDevice;
+    callbacks.onLostDevice = OnLostDevice;
+    callbacks.onFrameRender = OnFrameRender;
+    callbacks.onFrameMove = OnFrameMove;
+    return callbacks;
+}
+
 void OnFrameMove(double, float dt) {
     if (TheMouseCursor) {
         const platform::Point cursor = platform::GetCursorPos();

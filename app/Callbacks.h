@@ -3,6 +3,9 @@
 // message and look after what lives on the drawing device.
 #include "platform/Framework.h"
 
+// The engine's callbacks, as the entry installs them in the framework.
+platform::FrameworkCallbacks EngineCallbacks();
+
 void OnFrameMove(double timeSeconds, float dtSeconds);
 void OnFrameRender(double timeSeconds, float dtSeconds);
 // The fixed-function state every frame starts from; drawing tests set it the same way.

@@ -31,15 +31,7 @@ bool StartDemo() {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     InitGlobals();
-    platform::FrameworkCallbacks callbacks;
-    callbacks.onCreateDevice = OnCreateDevice;
-    callbacks.onDestroyDevice = OnDestroyDevice;
-    callbacks.msgProc = MsgProc;
-    callbacks.onResetDevice = OnResetDevice;
-    callbacks.onLostDevice = OnLostDevice;
-    callbacks.onFrameRender = OnFrameRender;
-    callbacks.onFrameMove = OnFrameMove;
-    platform::SetCallbacks(std::move(callbacks));
+    platform::SetCallbacks(EngineCallbacks());
     char name[] = "proscenium_bench";
     char quiet[] = "-noerrormsgboxes";
     char* argv[] = {name, quiet, nullptr};

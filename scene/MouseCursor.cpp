@@ -121,14 +121,7 @@ void MouseCursor::SetPosition(Vector p) {
     const float right = p.x + r.right - hotspot[0] - 0.5f;
     const float top = p.y + r.top - hotspot[1] - 0.5f;
     const float bottom = p.y + r.bottom - hotspot[1] - 0.5f;
-    quad[0].x = left;
-    quad[0].y = top;
-    quad[1].x = right;
-    quad[1].y = top;
-    quad[2].x = right;
-    quad[2].y = bottom;
-    quad[3].x = left;
-    quad[3].y = bottom;
+    PlaceRect(quad, left, top, right, bottom);
 }
 
 void MouseCursor::SetColor(float r, float g, float b, float a) {

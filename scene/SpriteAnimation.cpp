@@ -74,12 +74,7 @@ void SpriteAnimation::SetFlipped(bool flip) {
     quad[2].v = quad[3].v = 1;
 }
 
-void SpriteAnimation::PlaceQuad(float screenX, float screenY) {
-    // Pixel centres lie on integer coordinates: the frame's pixel edges are half a pixel off.
-    const float left = screenX - 0.5f;
-    const float top = screenY - 0.5f;
-    const float right = left + frameWidth;
-    const float bottom = top + frameHeight;
+void PlaceRect(platform::ScreenVertex (&quad)[4], float left, float top, float right, float bottom) {
     quad[0].x = left;
     quad[0].y = top;
     quad[1].x = right;
@@ -88,6 +83,15 @@ void SpriteAnimation::PlaceQuad(float screenX, float screenY) {
     quad[2].y = bottom;
     quad[3].x = left;
     quad[3].y = bottom;
+}
+
+void SpriteAnimation::PlaceQuad(float screenX, float screenY) {
+    // Pixel centres lie on integer coordinates: the frame's pixel edges are half a pixel off.
+    const float left = screenX - 0.5f;
+    const float top = screenY - 0.5f;
+    const float right = left + frameWidth;
+    const float bottom = top + frameHeight;
+    PlaceRect(quad, left, top, right, bottom);
 }
 
 void SpriteAnimation::ApplyScale() {

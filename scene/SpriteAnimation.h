@@ -65,5 +65,8 @@ using DrawSet = std::pmr::multiset<SpriteAnimation*, DrawOrder>;
 // drawn, smallest foot line first.
 void DrawCollected(const DrawSet& set, float originX, float originY);
 
+// Puts the corners of a fan-ordered quad (top-left, top-right, bottom-right, bottom-left) on a rectangle.
+void PlaceRect(platform::ScreenVertex (&quad)[4], float left, float top, float right, float bottom);
+
 // ARGB from 0-255 floats: each channel truncated toward zero, its low 8 bits kept (256 -> 0, -1 -> 255).
 uint32_t PackColor(float r, float g, float b, float a);

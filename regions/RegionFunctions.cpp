@@ -30,9 +30,7 @@ std::optional<std::string> TextAt(const LuaArgs& args, int index) {
 }
 
 Layer* LayerAt(const LuaArgs& args, int sceneIndex, int layerIndex) {
-    LuaScene* scene = FindScene(args.Id(sceneIndex));
-    const std::optional<std::string> name = TextAt(args, layerIndex);
-    return scene && name ? scene->FindLayer(*name) : nullptr;
+    return args.IsText(layerIndex) ? FindLayerIn(args.Id(sceneIndex), args.Text(layerIndex)) : nullptr;
 }
 
 Region* LayerRegionAt(const LuaArgs& args, int sceneIndex, int layerIndex, int regionIndex) {

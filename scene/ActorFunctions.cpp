@@ -75,8 +75,7 @@ int NewOnLayer(lua_State* L, ObjectManager Layer::*manager) {
     const LuaArgs args(L);
     if (!TheScriptManager || !args.IsText(4)) return PushNil(L);
     const int sceneId = args.Id(3);
-    const auto* scene = TheScriptManager->FindAs<LuaScene>(sceneId);
-    Layer* layer = scene ? scene->FindLayer(args.Text(4)) : nullptr;
+    Layer* layer = FindLayerIn(sceneId, args.Text(4));
     if (!layer) return PushNil(L);
     auto* object = new T(args.Text(1), args.Text(2));
     const int id = object->id;

@@ -17,14 +17,11 @@
 
 namespace {
 
-LuaScene* SceneAt(const LuaArgs& args, int index) {
-    return FindScene(args.Id(index));
-}
+LuaScene* SceneAt(const LuaArgs& args, int index) { return FindScene(args.Id(index)); }
 
 // The layer named by the text at `nameIndex` in the scene whose id is at `sceneIndex`.
 Layer* LayerAt(const LuaArgs& args, int nameIndex, int sceneIndex) {
-    LuaScene* scene = SceneAt(args, sceneIndex);
-    return scene && args.IsText(nameIndex) ? scene->FindLayer(args.Text(nameIndex)) : nullptr;
+    return args.IsText(nameIndex) ? FindLayerIn(args.Id(sceneIndex), args.Text(nameIndex)) : nullptr;
 }
 
 bool FiniteAt(const LuaArgs& args, int index) { return std::isfinite(args.Float(index)); }

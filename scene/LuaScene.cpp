@@ -111,3 +111,8 @@ void RetireScene(int id) {
 LuaScene* FindScene(int id) { return TheScriptManager ? TheScriptManager->FindAs<LuaScene>(id) : nullptr; }
 
 LuaScene* ActiveScene() { return ThePlay ? FindScene(ThePlay->activeScene) : nullptr; }
+
+Layer* FindLayerIn(int sceneId, const std::string& name) {
+    LuaScene* scene = FindScene(sceneId);
+    return scene ? scene->FindLayer(name) : nullptr;
+}

@@ -72,3 +72,5 @@ void RetireScene(int id);
 LuaScene* FindScene(int id);
 // The active scene; null while none is active or the active id names no scene.
 LuaScene* ActiveScene();
+// The layer of that name (the first from the back) in the scene of that id; null when either is missing.
+Layer* FindLayerIn(int sceneId, const std::string& name);

@@ -125,12 +125,7 @@ void MouseCursor::SetPosition(Vector p) {
 }
 
 void MouseCursor::SetColor(float r, float g, float b, float a) {
-    color[0] = r;
-    color[1] = g;
-    color[2] = b;
-    color[3] = a;
-    const uint32_t packed = PackColor(r, g, b, a);
-    for (platform::ScreenVertex& vertex : quad) vertex.color = packed;
+    TintQuad(quad, color, r, g, b, a);
 }
 
 void MouseCursor::LoadTextures() {

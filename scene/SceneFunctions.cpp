@@ -14,9 +14,7 @@
 namespace {
 
 // Null without such a scene: an unknown id, or one of another kind.
-LuaScene* SceneAt(const LuaArgs& args, int index) {
-    return FindScene(args.Id(index));
-}
+LuaScene* SceneAt(const LuaArgs& args, int index) { return FindScene(args.Id(index)); }
 
 // A duration that is no number, or NaN, starts nothing; 0 or less ends at the next update.
 bool IsDuration(const LuaArgs& args, int index) { return args.IsNumber(index) && !std::isnan(args.Number(index)); }

@@ -53,12 +53,7 @@ SpriteAnimation::SpriteAnimation(const SpriteDef& definition, const std::string&
 }
 
 void SpriteAnimation::SetColor(float r, float g, float b, float a) {
-    color[0] = r;
-    color[1] = g;
-    color[2] = b;
-    color[3] = a;
-    const uint32_t packed = PackColor(r, g, b, a);
-    for (platform::ScreenVertex& vertex : quad) vertex.color = packed;
+    TintQuad(quad, color, r, g, b, a);
 }
 
 void SpriteAnimation::SetFlipped(bool flip) {
@@ -72,6 +67,15 @@ void SpriteAnimation::SetFlipped(bool flip) {
     quad[3].u = left;
     quad[0].v = quad[1].v = 0;
     quad[2].v = quad[3].v = 1;
+}
+
+void TintQuad(platform::ScreenVertex (&quad)[4], float (&stored)[4], float r, float g, float b, float a) {
+    stored[0] = r;
+    stored[1] = g;
+    stored[2] = b;
+    stored[3] = a;
+    const uint32_t packed = PackColor(r, g, b, a);
+    for (platform::ScreenVertex& vertex : quad) vertex.color = packed;
 }
 
 void PlaceRect(platform::ScreenVertex (&quad)[4], float left, float top, float right, float bottom) {

@@ -65,6 +65,9 @@ using DrawSet = std::pmr::multiset<SpriteAnimation*, DrawOrder>;
 // drawn, smallest foot line first.
 void DrawCollected(const DrawSet& set, float originX, float originY);
 
+// Stores the 0-255 colour and writes its packed value into the four vertices.
+void TintQuad(platform::ScreenVertex (&quad)[4], float (&stored)[4], float r, float g, float b, float a);
+
 // Puts the corners of a fan-ordered quad (top-left, top-right, bottom-right, bottom-left) on a rectangle.
 void PlaceRect(platform::ScreenVertex (&quad)[4], float left, float top, float right, float bottom);
 

@@ -33,19 +33,9 @@ LuaProp* PropAt(const LuaArgs& args) {
     return TheScriptManager ? TheScriptManager->FindAs<LuaProp>(args.Id(1)) : nullptr;
 }
 
-int PushXY(lua_State* L, Vector v) {
-    lua_pushnumber(L, v.x);
-    lua_pushnumber(L, v.y);
-    return 2;
-}
+int PushXY(lua_State* L, Vector v) { return ::PushXY(L, v.x, v.y); }
 
-// The low 8 bits of the truncated value (256 gives 0, -1 gives 255), worked out in floating point
-// so that numbers beyond the int range keep their true low bits.
-float Channel(double value) {
-    double bits = std::fmod(std::trunc(value), 256.0);
-    if (bits < 0) bits += 256.0;
-    return static_cast<float>(bits);
-}
+float Channel(double value) { return static_cast<float>(ColorByte(value)); }
 
 // Argument 8, the first delay, is always taken (0 when the script left it out). Nothing for a
 // definition no sprite could use: no frame, absurdly many, a size or hotspot beyond the floats.

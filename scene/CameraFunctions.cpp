@@ -14,7 +14,6 @@
 #include <lua.hpp>
 
 #include <cmath>
-#include <limits>
 #include <list>
 #include <optional>
 
@@ -44,18 +43,10 @@ int FollowableAt(const LuaArgs& args, int index) {
 
 // A number truncated toward zero; nothing for what is not a number, NaN or beyond the floats.
 std::optional<float> WholeAt(const LuaArgs& args, int index) {
-    const double value = std::trunc(args.Number(index));
-    if (!args.IsNumber(index) || !(std::abs(value) <= std::numeric_limits<float>::max())) return std::nullopt;
-    return static_cast<float>(value);
+    return args.IsNumber(index) ? args.WholeFloat(index) : std::nullopt;
 }
 
 PathPoint Waypoint(float duration, float x, float y) { return PathPoint{x, y, 0, duration}; }
-
-int PushXY(lua_State* L, float x, float y) {
-    lua_pushnumber(L, x);
-    lua_pushnumber(L, y);
-    return 2;
-}
 
 }  // namespace
 

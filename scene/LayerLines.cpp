@@ -1,19 +1,9 @@
 #include "scene/LayerLines.h"
 
 #include "platform/Device.h"
+#include "scene/SpriteAnimation.h"
 
 #include <cstdint>
-
-namespace {
-
-// A unit value as a colour byte: 255 from 1 up, 0 from 0 down (NaN too), otherwise rounded.
-uint32_t UnitToByte(float value) {
-    if (value >= 1) return 255;
-    if (!(value > 0)) return 0;
-    return static_cast<uint32_t>(value * 255 + 0.5f);
-}
-
-}  // namespace
 
 void LayerLines::Add(const std::string& name, const LayerLine& line) { lines.emplace(name, line); }
 
@@ -32,8 +22,7 @@ void LayerLines::Draw(Vector viewOrigin) const {
     platform::device::SetTexture(nullptr);
     for (const auto& [name, line] : lines) {
         if (line.points.size() < 2) continue;
-        const uint32_t color = UnitToByte(line.alpha) << 24 | UnitToByte(line.red) << 16 |
-                               UnitToByte(line.green) << 8 | UnitToByte(line.blue);
+        const uint32_t color = PackUnitColor(line.red, line.green, line.blue, line.alpha);
         const Vector from = line.points[0] - viewOrigin;
         const Vector to = line.points[1] - viewOrigin;
         const platform::ScreenVertex segment[2] = {

@@ -11,7 +11,6 @@
 #include <array>
 #include <cmath>
 #include <iterator>
-#include <limits>
 #include <list>
 #include <optional>
 #include <utility>
@@ -19,13 +18,6 @@
 namespace {
 
 Sprite* SpriteAt(const LuaArgs& args) { return FindSprite(args.Id(1)); }
-
-// The same, truncated toward zero before it becomes a float.
-std::optional<float> WholeAt(const LuaArgs& args, int index) {
-    const double value = std::trunc(args.Number(index));
-    if (!(std::abs(value) <= std::numeric_limits<float>::max())) return std::nullopt;
-    return static_cast<float>(value);
-}
 
 // The vector functions' operands: all four numbers, finite as floats.
 std::optional<std::array<float, 4>> OperandsOf(const LuaArgs& args) {
@@ -36,12 +28,6 @@ std::optional<std::array<float, 4>> OperandsOf(const LuaArgs& args) {
         values[index - 1] = *value;
     }
     return values;
-}
-
-int PushXY(lua_State* L, float x, float y) {
-    lua_pushnumber(L, x);
-    lua_pushnumber(L, y);
-    return 2;
 }
 
 // A new path from the sprite's hotspot; the owner's next update places it at the start.
@@ -59,7 +45,7 @@ void StartPath(Sprite& sprite, std::list<PathPoint> path, FollowMode mode) {
 int ScriptManager::FollowLine(lua_State* L) {
     const LuaArgs args(L);
     Sprite* sprite = SpriteAt(args);
-    const auto x = WholeAt(args, 2), y = WholeAt(args, 3);
+    const auto x = args.WholeFloat(2), y = args.WholeFloat(3);
     const auto duration = args.FiniteFloat(4);
     if (sprite && x && y && duration) StartPath(*sprite, {PathPoint{*x, *y, 0, *duration}}, FollowMode::Segment);
     return 0;
@@ -88,7 +74,7 @@ int ScriptManager::Follow(lua_State* L) {
     const LuaArgs args(L);
     Sprite* sprite = SpriteAt(args);
     const int target = args.Id(2);
-    const auto x = WholeAt(args, 3), y = WholeAt(args, 4);
+    const auto x = args.WholeFloat(3), y = args.WholeFloat(4);
     if (!sprite || !FindSprite(target) || !x || !y) return 0;
     sprite->followOffset = Vector{*x, *y, 0};
     sprite->followedObject = target;

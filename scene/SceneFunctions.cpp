@@ -1,6 +1,7 @@
 // Creating, naming, destroying and switching scenes; their fades, flashes and overlays.
 #include "app/Globals.h"
 #include "scene/LuaScene.h"
+#include "scene/SpriteAnimation.h"
 #include "script/CueManager.h"
 #include "script/LuaArgs.h"
 #include "script/LuaPlay.h"

@@ -2,6 +2,7 @@
 
 #include "app/Globals.h"
 #include "scene/OverlayManager.h"
+#include "scene/SpriteAnimation.h"
 #include "script/CueManager.h"
 
 #include <cmath>
@@ -16,20 +17,7 @@ uint32_t AlphaOf(float value) {
     return static_cast<uint32_t>(value);
 }
 
-uint32_t UnitChannel(float value) {
-    if (value >= 1.0f) return 255;
-    if (!(value > 0.0f)) return 0;
-    return static_cast<uint32_t>(value * 255.0f + 0.5f);
-}
-
 }  // namespace
-
-int ColorByte(double value) {
-    if (!std::isfinite(value)) return 0;
-    // fmod is exact, so even numbers beyond the int range keep their true low bits.
-    const double low = std::fmod(std::trunc(value), 256.0);
-    return static_cast<int>(low < 0 ? low + 256.0 : low);
-}
 
 ScreenQuad::ScreenQuad(float quadWidth, float quadHeight) : width(quadWidth), height(quadHeight) {
     // The half-pixel offset maps texels to pixels exactly.
@@ -46,7 +34,7 @@ void ScreenQuad::SetColor(float r, float g, float b, float a) {
     green = g;
     blue = b;
     alpha = a;
-    SetAllVertexColors(UnitChannel(a) << 24 | UnitChannel(r) << 16 | UnitChannel(g) << 8 | UnitChannel(b));
+    SetAllVertexColors(PackUnitColor(r, g, b, a));
 }
 
 void ScreenQuad::Start(ScreenQuadMode transition, float seconds) {

@@ -9,10 +9,6 @@
 
 enum class ScreenQuadMode { FadeOut = 0, FadeIn = 1, Flash = 2, Idle = 3 };
 
-// The low 8 bits of a number truncated toward zero (256 gives 0, -1 gives 255); 0 for NaN and the
-// infinities. Colour arguments of the fades and the stored colour of a transition go through it.
-int ColorByte(double value);
-
 class ScreenQuad {
 public:
     ScreenQuad(float width, float height);

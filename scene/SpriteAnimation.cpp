@@ -12,15 +12,6 @@ namespace {
 
 const std::string kCollisionHotspot = "CollisionHotspot";
 
-// The low 8 bits of the value truncated toward zero. Done in floating point because a float cast
-// to int is undefined outside int's range; such values are multiples of 256 anyway, so they and
-// NaN give 0.
-uint32_t ChannelBits(float value) {
-    if (!std::isfinite(value)) return 0;
-    double bits = std::fmod(std::trunc(static_cast<double>(value)), 256.0);
-    if (bits < 0) bits += 256.0;
-    return static_cast<uint32_t>(bits) & 0xFF;
-}
 
 // A NaN foot line sorts first, so the draw set keeps a strict weak order whatever scripts give.
 float FootLine(const SpriteAnimation& animation) {
@@ -142,6 +133,28 @@ void DrawCollected(const DrawSet& set, float originX, float originY) {
     }
 }
 
+int ColorByte(double value) {
+    if (!std::isfinite(value)) return 0;
+    const double low = std::fmod(std::trunc(value), 256.0);
+    return static_cast<int>(low < 0 ? low + 256.0 : low);
+}
+
 uint32_t PackColor(float r, float g, float b, float a) {
-    return ChannelBits(a) << 24 | ChannelBits(r) << 16 | ChannelBits(g) << 8 | ChannelBits(b);
+    const auto bits = [](float channel) { return static_cast<uint32_t>(ColorByte(channel)); };
+    return bits(a) << 24 | bits(r) << 16 | bits(g) << 8 | bits(b);
+}
+
+namespace {
+
+// 255 from 1 up, 0 from 0 down (NaN too), otherwise rounded.
+uint32_t UnitToByte(float value) {
+    if (value >= 1) return 255;
+    if (!(value > 0)) return 0;
+    return static_cast<uint32_t>(value * 255 + 0.5f);
+}
+
+}  // namespace
+
+uint32_t PackUnitColor(float r, float g, float b, float a) {
+    return UnitToByte(a) << 24 | UnitToByte(r) << 16 | UnitToByte(g) << 8 | UnitToByte(b);
 }

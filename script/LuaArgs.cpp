@@ -47,6 +47,12 @@ std::optional<float> LuaArgs::FiniteFloat(int index) const {
     return value;
 }
 
+std::optional<float> LuaArgs::WholeFloat(int index) const {
+    const double value = std::trunc(Number(index));
+    if (!(std::abs(value) <= std::numeric_limits<float>::max())) return std::nullopt;
+    return static_cast<float>(value);
+}
+
 bool LuaArgs::Bool(int index) const { return index <= count_ && lua_toboolean(L_, index); }
 
 std::string LuaArgs::Text(int index) const {
@@ -72,4 +78,10 @@ int PushText(lua_State* L, const std::string& text) {
     const std::string copy = text;
     lua_pushlstring(L, copy.data(), copy.size());
     return 1;
+}
+
+int PushXY(lua_State* L, double x, double y) {
+    lua_pushnumber(L, x);
+    lua_pushnumber(L, y);
+    return 2;
 }

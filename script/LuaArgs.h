@@ -26,6 +26,9 @@ public:
     // The float when it is finite; nothing for NaN, the infinities and numbers beyond the float
     // range, which no position, size or colour may take. What is not a number reads as 0.
     std::optional<float> FiniteFloat(int index) const;
+    // The number truncated toward zero, as a float; nothing for NaN and what lies beyond the
+    // float range. What is not a number reads as 0.
+    std::optional<float> WholeFloat(int index) const;
     bool Bool(int index) const;      // the truth of the value: nil and false are false
     // A string up to its first zero byte, or a number as Lua writes it; "" for anything else.
     std::string Text(int index) const;
@@ -38,6 +41,7 @@ private:
 // [-0, +1] The results every family pushes; each returns the count pushed.
 int PushNil(lua_State* L);
 int PushText(lua_State* L, const std::string& text);
+int PushXY(lua_State* L, double x, double y);  // [-0, +2]
 
 // Truncation toward zero with NaN as 0 and the ends of the int range for what lies beyond them.
 int TruncateToInt(double value);

@@ -42,24 +42,15 @@ AddAnimation("Empty", "none", 0, 32, 32, 0, 0)
 AddAnimation(nil, "idle", 1, 32, 32, 0, 0)
 )";
 
-void WriteStrip(const fs::path& file, int width, int height) {
-    platform::Image image;
-    image.width = width;
-    image.height = height;
-    image.pixels.assign(static_cast<size_t>(width) * height, 0xFFFFFFFF);
-    fs::create_directories(file.parent_path());
-    ASSERT_TRUE(platform::SavePng(image, file.string()));
-}
-
 // A game with the hero's definition and images, main.lua after the print helpers, and any other files.
 fs::path HeroGame(const std::string& main, std::map<std::string, std::string> files = {}) {
     files["Resources/main.lua"] = std::string(kShow) + main;
     files["Resources/Sprites/Hero/Hero.lua"] = std::string("nan = 0 / 0\n") + kHeroDefinition;
     const fs::path folder = MakeGame(files);
-    WriteStrip(folder / "Resources/Sprites/Hero/walk.png", 32, 128);
-    WriteStrip(folder / "Resources/Sprites/Hero/idle.png", 32, 32);
+    EXPECT_TRUE(SaveSolidPng(folder / "Resources/Sprites/Hero/walk.png", 32, 128, 0xFFFFFFFF));
+    EXPECT_TRUE(SaveSolidPng(folder / "Resources/Sprites/Hero/idle.png", 32, 32, 0xFFFFFFFF));
     // The fade quad asks for it at every render, so without it each run would show a box.
-    WriteStrip(folder / "Resources/Sprites/Overlay/default.png", 8, 8);
+    EXPECT_TRUE(SaveSolidPng(folder / "Resources/Sprites/Overlay/default.png", 8, 8, 0xFFFFFFFF));
     return folder;
 }
 

@@ -1,6 +1,5 @@
 // The camera script functions, frame by frame: travelling waypoints, following, shaking, the
 // constraint, the argument counts, screen points, and what a miss leaves alone.
-#include "platform/Image.h"
 #include "tests/e2e/GameRun.h"
 
 #include <gtest/gtest.h>
@@ -112,21 +111,14 @@ const CameraCase kCases[] = {
 
 class CameraScript : public testing::TestWithParam<CameraCase> {};
 
-void SaveImage(const fs::path& file, int width, int height) {
-    platform::Image image{width, height, {}};
-    image.pixels.assign(static_cast<size_t>(width) * height, 0xFFFFFFFF);
-    fs::create_directories(file.parent_path());
-    ASSERT_TRUE(platform::SavePng(image, file.string()));
-}
-
 TEST_P(CameraScript, PrintsTheExpectedCentres) {
     const CameraCase& c = GetParam();
     const fs::path game = MakeGame({{"Resources/main.lua", std::string(kPrelude) + c.calls + "\n"},
                                     {"Resources/Sprites/Hero/Hero.lua",
                                      "AddAnimation(\"Hero\", \"idle\", 1, 32, 32, 16, 32, 1)\n"}});
-    SaveImage(game / "Resources/Sprites/Hero/idle.png", 32, 32);
+    EXPECT_TRUE(SaveSolidPng(game / "Resources/Sprites/Hero/idle.png", 32, 32, 0xFFFFFFFF));
     // The fades' overlay, asked for by every scene drawn: without it each game reports it missing.
-    SaveImage(game / "Resources/Sprites/Overlay/default.png", 1, 1);
+    EXPECT_TRUE(SaveSolidPng(game / "Resources/Sprites/Overlay/default.png", 1, 1, 0xFFFFFFFF));
     GameOptions options;
     options.frames = c.frames;
     const GameRun run = RunGame(game, options);

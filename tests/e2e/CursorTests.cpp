@@ -17,12 +17,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr uint32_t kWhite = 0xFFFFFFFF;
-constexpr uint32_t kRed = 0xFFFF0000;
-constexpr uint32_t kGreen = 0xFF00FF00;
-constexpr uint32_t kBlue = 0xFF0000FF;
-constexpr uint32_t kYellow = 0xFFFFFF00;
-constexpr uint32_t kBlack = 0xFF000000;
+using namespace test_colors;
 
 // "default": four 8 x 8 frames, the top one white, the others blue, hot point (2, 3); it never
 // leaves its top frame however long it is shown. "busy": one yellow 4 x 4 frame, hot point (0, 0).

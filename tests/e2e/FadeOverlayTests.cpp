@@ -16,10 +16,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr uint32_t kWhite = 0xFFFFFFFF;
-constexpr uint32_t kRed = 0xFFFF0000;
-constexpr uint32_t kBlue = 0xFF0000FF;
-constexpr uint32_t kBlack = 0xFF000000;
+using namespace test_colors;
 
 // A global process (id 2) counts the frames: global processes update before the active scene, so
 // the count is the current frame's number when the scene's quads advance; `at[n]` runs in frame
@@ -49,20 +46,13 @@ end
 // The white overlay lies under the fade quad, so the quad's alpha shows as what it leaves of white.
 const char* const kWhiteScene = "s = NewScene('s')\nMakeActiveScene(s)\nSetOverlay(s, 'white')\nOverlayEnabled(s, true)\n";
 
-void SaveFlat(const fs::path& file, int width, int height, uint32_t color) {
-    platform::Image image{width, height, {}};
-    image.pixels.assign(static_cast<size_t>(width) * height, color);
-    fs::create_directories(file.parent_path());
-    ASSERT_TRUE(platform::SavePng(image, file.string()));
-}
-
 // Overlays "default" (white, as a game ships it), "white" and "red", each smaller than the view:
 // they are stretched over all of it.
 fs::path OverlayGame(const std::string& main) {
     const fs::path game = MakeGame({{"Resources/main.lua", std::string(kFrameCounter) + main}});
-    SaveFlat(game / "Resources/Sprites/Overlay/default.png", 4, 4, kWhite);
-    SaveFlat(game / "Resources/Sprites/Overlay/white.png", 8, 6, kWhite);
-    SaveFlat(game / "Resources/Sprites/Overlay/red.png", 16, 12, kRed);
+    EXPECT_TRUE(SaveSolidPng(game / "Resources/Sprites/Overlay/default.png", 4, 4, kWhite));
+    EXPECT_TRUE(SaveSolidPng(game / "Resources/Sprites/Overlay/white.png", 8, 6, kWhite));
+    EXPECT_TRUE(SaveSolidPng(game / "Resources/Sprites/Overlay/red.png", 16, 12, kRed));
     return game;
 }
 

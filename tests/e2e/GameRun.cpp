@@ -1,5 +1,7 @@
 #include "tests/e2e/GameRun.h"
 
+#include "platform/Image.h"
+
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -57,6 +59,14 @@ fs::path MakeGame(const std::map<std::string, std::string>& files) {
         std::ofstream(path, std::ios::binary) << contents;
     }
     return folder;
+}
+
+bool SaveSolidPng(const fs::path& file, int width, int height, uint32_t color) {
+    platform::Image image{width, height, {}};
+    image.pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), color);
+    std::error_code error;
+    fs::create_directories(file.parent_path(), error);
+    return platform::SavePng(image, file.string());
 }
 
 GameRun RunGame(const fs::path& gameFolder, const GameOptions& options) {

@@ -1,5 +1,6 @@
 #pragma once
 // Runs the real binary headless on a copy of a game folder and collects what it wrote.
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -26,3 +27,17 @@ GameRun RunGame(const std::filesystem::path& gameFolder, const GameOptions& opti
 
 // A temporary game folder holding the given files (relative path -> contents).
 std::filesystem::path MakeGame(const std::map<std::string, std::string>& files);
+
+// Writes a PNG of one ARGB colour, making its folders; false when it could not be written.
+bool SaveSolidPng(const std::filesystem::path& file, int width, int height, uint32_t color);
+
+// The colours test images and expected pixels are made of.
+namespace test_colors {
+constexpr uint32_t kBlack = 0xFF000000;
+constexpr uint32_t kWhite = 0xFFFFFFFF;
+constexpr uint32_t kRed = 0xFFFF0000;
+constexpr uint32_t kGreen = 0xFF00FF00;
+constexpr uint32_t kBlue = 0xFF0000FF;
+constexpr uint32_t kYellow = 0xFFFFFF00;
+constexpr uint32_t kCyan = 0xFF00FFFF;
+}  // namespace test_colors

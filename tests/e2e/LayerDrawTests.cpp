@@ -17,10 +17,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr uint32_t kRed = 0xFFFF0000;
-constexpr uint32_t kGreen = 0xFF00FF00;
-constexpr uint32_t kBlue = 0xFF0000FF;
-constexpr uint32_t kBlack = 0xFF000000;
+using namespace test_colors;
 
 // 20 x 20 squares with their feet at the bottom-left corner.
 const std::string kMain = R"(
@@ -44,13 +41,6 @@ square(NewProp, "Blue", "front", 20, 35)
 MakeActiveScene(scene)
 )";
 
-void SaveSquare(const fs::path& file, uint32_t color) {
-    platform::Image image{20, 20, {}};
-    image.pixels.assign(400, color);
-    fs::create_directories(file.parent_path());
-    ASSERT_TRUE(platform::SavePng(image, file.string()));
-}
-
 struct Shot {
     int exitCode = -1;
     std::string err;
@@ -64,11 +54,11 @@ Shot RunSquares(const std::string& tail) {
         files[std::string("Resources/Sprites/") + sprite + "/" + sprite + ".lua"] =
             std::string("AddAnimation(\"") + sprite + "\", \"a\", 1, 20, 20, 0, 20, 1)\n";
     const fs::path game = MakeGame(files);
-    SaveSquare(game / "Resources/Sprites/Red/a.png", kRed);
-    SaveSquare(game / "Resources/Sprites/Green/a.png", kGreen);
-    SaveSquare(game / "Resources/Sprites/Blue/a.png", kBlue);
+    EXPECT_TRUE(SaveSolidPng(game / "Resources/Sprites/Red/a.png", 20, 20, kRed));
+    EXPECT_TRUE(SaveSolidPng(game / "Resources/Sprites/Green/a.png", 20, 20, kGreen));
+    EXPECT_TRUE(SaveSolidPng(game / "Resources/Sprites/Blue/a.png", 20, 20, kBlue));
     // Asked for by the hidden fade quad at every render; without it the run would show a box.
-    SaveSquare(game / "Resources/Sprites/Overlay/default.png", kBlack);
+    EXPECT_TRUE(SaveSolidPng(game / "Resources/Sprites/Overlay/default.png", 20, 20, kBlack));
     const fs::path shots = fs::temp_directory_path() / ("proscenium-layer-draw-" + std::to_string(getpid()));
     GameOptions options;
     options.frames = 2;

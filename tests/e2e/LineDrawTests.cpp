@@ -15,13 +15,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr uint32_t kBlack = 0xFF000000;
-constexpr uint32_t kRed = 0xFFFF0000;
-constexpr uint32_t kGreen = 0xFF00FF00;
-constexpr uint32_t kBlue = 0xFF0000FF;
-constexpr uint32_t kWhite = 0xFFFFFFFF;
-constexpr uint32_t kCyan = 0xFF00FFFF;
-constexpr uint32_t kYellow = 0xFFFFFF00;
+using namespace test_colors;
 
 // The camera looks at (200, 100). On "near" (parallax 1) a scene point shows at itself + (200, 200);
 // on "far" (parallax 0.5) at itself + (300, 250); "A" and "B" are like "near".
@@ -78,13 +72,6 @@ end
 NewGlobalProcess("Driver", "")
 )";
 
-void SaveSquare(const fs::path& file, uint32_t color) {
-    platform::Image image{20, 20, {}};
-    image.pixels.assign(400, color);
-    fs::create_directories(file.parent_path());
-    ASSERT_TRUE(platform::SavePng(image, file.string()));
-}
-
 struct Pixel {
     int x, y;
     uint32_t color;
@@ -95,9 +82,9 @@ TEST(LineDraw, LinesLandOnTheLayersViewWithTheirColoursOverTheSprites) {
     const fs::path game = MakeGame({{"Resources/main.lua", kMain},
                                     {"Resources/Sprites/Square/Square.lua",
                                      "AddAnimation(\"Square\", \"a\", 1, 20, 20, 0, 20, 1)\n"}});
-    SaveSquare(game / "Resources/Sprites/Square/a.png", kBlue);
+    EXPECT_TRUE(SaveSolidPng(game / "Resources/Sprites/Square/a.png", 20, 20, kBlue));
     // The fades' overlay, asked for by every scene drawn: without it the game reports it missing.
-    SaveSquare(game / "Resources/Sprites/Overlay/default.png", kBlack);
+    EXPECT_TRUE(SaveSolidPng(game / "Resources/Sprites/Overlay/default.png", 20, 20, kBlack));
     GameOptions options;
     options.frames = 3;
     options.env["PROSCENIUM_CAPTURE"] = "1,2,3:.";

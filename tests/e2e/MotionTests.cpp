@@ -1,6 +1,5 @@
 // Following segments, paths and objects frame by frame through the script names, the progress
 // along a path, velocity and acceleration, and the two vector functions.
-#include "platform/Image.h"
 #include "script/ScriptFunctions.h"
 #include "tests/e2e/GameRun.h"
 
@@ -53,9 +52,7 @@ ListenForCue(NewActor("Watcher", "", scene, "Front"), "FollowLineEnd")
 GameRun RunMotion(const std::string& main, int frames, double frameTime) {
     const fs::path game = MakeGame({{"Resources/main.lua", std::string(kPrelude) + main}});
     // The fades' overlay, asked for by every scene drawn: without it each game reports it missing.
-    platform::Image overlay{1, 1, {0xFF000000}};
-    fs::create_directories(game / "Resources/Sprites/Overlay");
-    EXPECT_TRUE(platform::SavePng(overlay, (game / "Resources/Sprites/Overlay/default.png").string()));
+    EXPECT_TRUE(SaveSolidPng(game / "Resources/Sprites/Overlay/default.png", 1, 1, 0xFF000000));
     GameOptions options;
     options.frames = frames;
     options.frameTime = frameTime;

@@ -1,4 +1,5 @@
 #include "scene/ScreenQuad.h"
+#include "scene/SpriteAnimation.h"
 
 #include <gtest/gtest.h>
 

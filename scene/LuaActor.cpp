@@ -89,11 +89,13 @@ LuaActor::~LuaActor() {
     region = nullptr;
 }
 
-void LuaActor::Update(float dt) {
-    Sprite::Update(dt);
-    const int self = id;
+void UpdateSceneSprite(LuaObject& object, Sprite& sprite, float dt, bool landOnPoint) {
+    sprite.Update(dt);
+    const int self = object.id;
     if (TheScriptManager) TheScriptManager->CallUpdate(self, dt);
-    // _Update may have retired this actor with its layer or scene: then it is out of the registry.
-    if (!TheScriptManager || TheScriptManager->Find(self) != this) return;
-    if (StepFollowing(*this, dt, true)) ShoutFollowLineEnd(self);
+    // _Update may have retired the object with its layer or scene: then it is out of the registry.
+    if (!TheScriptManager || TheScriptManager->Find(self) != &object) return;
+    if (StepFollowing(sprite, dt, landOnPoint)) ShoutFollowLineEnd(self);
 }
+
+void LuaActor::Update(float dt) { UpdateSceneSprite(*this, *this, dt, true); }

@@ -25,6 +25,10 @@ public:
 // followed object that is gone, or is no sprite, stops following.
 bool StepFollowing(Sprite& sprite, float dt, bool landOnPoint);
 
+// The update of an object that is a sprite on a layer: its motion, then <script>_Update, then a
+// step of following, which ends with the shout. Nothing more once _Update has retired the object.
+void UpdateSceneSprite(LuaObject& object, Sprite& sprite, float dt, bool landOnPoint);
+
 // Shouts "FollowLineEnd" with the id. A handler may destroy anything, so callers touch nothing
 // of the object afterwards.
 void ShoutFollowLineEnd(int id);

@@ -1,9 +1,7 @@
 #include "scene/LuaProp.h"
 
-#include "app/Globals.h"
 #include "regions/Region.h"
 #include "scene/LuaActor.h"
-#include "script/ScriptManager.h"
 
 #include <utility>
 
@@ -14,10 +12,4 @@ LuaProp::~LuaProp() {
     region = nullptr;
 }
 
-void LuaProp::Update(float dt) {
-    Sprite::Update(dt);
-    const int self = id;
-    if (TheScriptManager) TheScriptManager->CallUpdate(self, dt);
-    if (!TheScriptManager || TheScriptManager->Find(self) != this) return;
-    if (StepFollowing(*this, dt, false)) ShoutFollowLineEnd(self);
-}
+void LuaProp::Update(float dt) { UpdateSceneSprite(*this, *this, dt, false); }

@@ -7,8 +7,8 @@
 #include "scene/OverlayManager.h"
 #include "scene/ResourceCache.h"
 #include "script/CueManager.h"
-#include "script/InputManager.h"
 #include "script/Graveyard.h"
+#include "script/InputManager.h"
 #include "script/LuaPlay.h"
 #include "script/ScriptManager.h"
 
@@ -58,7 +58,6 @@ void SetFrameRenderState() {
     stage.alphaOp = platform::TextureOp::Modulate;
     device::SetTextureStage(stage);
 }
-
 
 void OnFrameRender(double, float) {
     namespace device = platform::device;

@@ -1,7 +1,7 @@
 #include "app/Globals.h"
 
-#include "scene/OverlayManager.h"
 #include "scene/MouseCursor.h"
+#include "scene/OverlayManager.h"
 #include "scene/ResourceCache.h"
 #include "script/CueManager.h"
 #include "script/Graveyard.h"
@@ -53,8 +53,8 @@ void ShutdownGlobals() {
     DeleteGlobal(TheScriptManager);
     // 5. network, 6. audio
     DeleteGlobal(TheOverlayManager);  // 7
-    DeleteGlobal(TheResourceCache);  // 8
-    DeleteGlobal(TheInputManager);  // 9
+    DeleteGlobal(TheResourceCache);   // 8
+    DeleteGlobal(TheInputManager);    // 9
     // 10. the cue manager last of the managers: the script objects deleted above drop their
     // subscriptions through it while they die
     DeleteGlobal(TheCueManager);

@@ -31,8 +31,8 @@ bool Live(const Texture* texture) { return texture && state.textures.count(textu
 void Upload(const Texture& texture, const uint32_t* pixels, bool replace) {
     glBindTexture(GL_TEXTURE_2D, texture.Handle());
     if (replace) {
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, texture.Width(), texture.Height(), GL_BGRA,
-                        GL_UNSIGNED_INT_8_8_8_8_REV, pixels);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, texture.Width(), texture.Height(), GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+                        pixels);
     } else {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.Width(), texture.Height(), 0, GL_BGRA,
                      GL_UNSIGNED_INT_8_8_8_8_REV, pixels);

@@ -20,7 +20,18 @@ static_assert(sizeof(ScreenVertex) == 28);
 
 enum class PrimitiveType { PointList, LineList, LineStrip, TriangleList, TriangleStrip, TriangleFan };
 
-enum class Blend { Zero, One, SrcColor, InvSrcColor, SrcAlpha, InvSrcAlpha, DestAlpha, InvDestAlpha, DestColor, InvDestColor };
+enum class Blend {
+    Zero,
+    One,
+    SrcColor,
+    InvSrcColor,
+    SrcAlpha,
+    InvSrcAlpha,
+    DestAlpha,
+    InvDestAlpha,
+    DestColor,
+    InvDestColor
+};
 
 enum class TextureOp { Disable, SelectArg1, SelectArg2, Modulate, Add };
 enum class TextureArg { Diffuse, Texture, Current };

@@ -11,7 +11,7 @@ namespace platform {
 
 // The native path for a game path; components that match nothing are kept as written.
 std::string NativePath(std::string_view gamePath);
-bool FileExists(std::string_view gamePath);      // a regular file
+bool FileExists(std::string_view gamePath);  // a regular file
 bool FolderExists(std::string_view gamePath);
 // Entry names sorted byte-wise, without "." and ".."; nullopt when the folder cannot be read.
 std::optional<std::vector<std::string>> ListFolder(std::string_view gamePath);

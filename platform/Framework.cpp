@@ -492,8 +492,8 @@ Point GetCursorPos() {
 void SetCursorPos(Point client) {
     if (!state.window) return;
     const Point held = HeldToClip(client);
-    const Point position = LogicalToWindow({std::clamp(held.x, -kFarPixels, kFarPixels),
-                                            std::clamp(held.y, -kFarPixels, kFarPixels)});
+    const Point position =
+        LogicalToWindow({std::clamp(held.x, -kFarPixels, kFarPixels), std::clamp(held.y, -kFarPixels, kFarPixels)});
     SDL_WarpMouseInWindow(state.window, position.x, position.y);
 }
 

@@ -41,7 +41,7 @@ struct FrameworkCallbacks {
 // The framework's options, written after '-' or '/', with an optional value after ':', case-insensitive.
 struct CommandLine {
     bool windowed = true;
-    int width = 0;   // 0: the size the program asks for
+    int width = 0;  // 0: the size the program asks for
     int height = 0;
     std::optional<int> startX, startY;
     std::optional<double> constantFrameTime;  // seconds per frame instead of the timer

@@ -17,8 +17,8 @@ uint32_t WindowId();  // 0 while there is no window
 Point WindowToLogical(int windowX, int windowY);
 
 // Messages.cpp
-void ResetInput();               // forgets queued messages and key state; reads the lock keys
-void TranslatePendingEvents();   // appends a message for each pending window event
+void ResetInput();              // forgets queued messages and key state; reads the lock keys
+void TranslatePendingEvents();  // appends a message for each pending window event
 size_t PendingMessageCount();
 // Takes the oldest message and records the key state it reports, as reading a message does on
 // the original system. Only valid while PendingMessageCount() > 0.

@@ -16,6 +16,7 @@ struct PositionKey {
 };
 
 // The keys that are read by position, with the virtual key a US layout gives them.
+// clang-format off
 constexpr PositionKey kPositionKeys[] = {
     {SDL_SCANCODE_A, 'A', 0x1E, false}, {SDL_SCANCODE_B, 'B', 0x30, false}, {SDL_SCANCODE_C, 'C', 0x2E, false},
     {SDL_SCANCODE_D, 'D', 0x20, false}, {SDL_SCANCODE_E, 'E', 0x12, false}, {SDL_SCANCODE_F, 'F', 0x21, false},
@@ -61,6 +62,7 @@ constexpr PositionKey kPositionKeys[] = {
     {SDL_SCANCODE_RCTRL, vk::Control, 0x1D, true}, {SDL_SCANCODE_RSHIFT, vk::Shift, 0x36, false},
     {SDL_SCANCODE_RALT, vk::Menu, 0x38, true}, {SDL_SCANCODE_RGUI, vk::RWin, 0x5C, true},
 };
+// clang-format on
 
 struct KeypadKey {
     SDL_Scancode usage;
@@ -71,6 +73,7 @@ struct KeypadKey {
 
 constexpr int kClear = 0x0C;  // keypad 5 without Num Lock
 
+// clang-format off
 constexpr KeypadKey kKeypadKeys[] = {
     {SDL_SCANCODE_KP_0, vk::Numpad0, vk::Insert, 0x52},      {SDL_SCANCODE_KP_1, vk::Numpad0 + 1, vk::End, 0x4F},
     {SDL_SCANCODE_KP_2, vk::Numpad0 + 2, vk::Down, 0x50},    {SDL_SCANCODE_KP_3, vk::Numpad0 + 3, vk::Next, 0x51},
@@ -79,6 +82,7 @@ constexpr KeypadKey kKeypadKeys[] = {
     {SDL_SCANCODE_KP_8, vk::Numpad0 + 8, vk::Up, 0x48},      {SDL_SCANCODE_KP_9, vk::Numpad0 + 9, vk::Prior, 0x49},
     {SDL_SCANCODE_KP_PERIOD, vk::Decimal, vk::Delete, 0x53},
 };
+// clang-format on
 
 // A layout that puts punctuation on a letter position (the comma where US has M) reports that
 // punctuation's key, as Windows does.
@@ -108,7 +112,8 @@ KeyCode PositionKeyCode(int usage, bool numLock) {
     for (const PositionKey& key : kPositionKeys) {
         if (key.usage == usage) return {key.virtualKey, key.scanCode, key.extended};
     }
-    if (usage >= SDL_SCANCODE_F13 && usage <= SDL_SCANCODE_F24) return {vk::F1 + 12 + (usage - SDL_SCANCODE_F13), 0, false};
+    if (usage >= SDL_SCANCODE_F13 && usage <= SDL_SCANCODE_F24)
+        return {vk::F1 + 12 + (usage - SDL_SCANCODE_F13), 0, false};
     return {};
 }
 

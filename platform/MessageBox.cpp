@@ -61,8 +61,7 @@ MessageBoxResult ShowMessageBox(std::string_view caption, std::string_view text,
     int pressed = -1;
     if (SDL_ShowMessageBox(&box, &pressed) != 0) return WriteBoxLine(caption, text);
     // A box closed without a button (by the window manager) answers as Escape would.
-    return pressed == OkButton || (pressed != CancelButton && single) ? MessageBoxResult::Ok
-                                                                      : MessageBoxResult::Cancel;
+    return pressed == OkButton || (pressed != CancelButton && single) ? MessageBoxResult::Ok : MessageBoxResult::Cancel;
 }
 
 }  // namespace platform

@@ -171,13 +171,18 @@ void Translate(const SDL_Event& event) {
 
 void RecordButtonState(const Message& message) {
     switch (message.msg) {
-        case msg::LButtonDown: case msg::LButtonDblClk: state.down[vk::LButton] = true; break;
+        case msg::LButtonDown:
+        case msg::LButtonDblClk: state.down[vk::LButton] = true; break;
         case msg::LButtonUp: state.down[vk::LButton] = false; break;
-        case msg::RButtonDown: case msg::RButtonDblClk: state.down[vk::RButton] = true; break;
+        case msg::RButtonDown:
+        case msg::RButtonDblClk: state.down[vk::RButton] = true; break;
         case msg::RButtonUp: state.down[vk::RButton] = false; break;
-        case msg::MButtonDown: case msg::MButtonDblClk: state.down[vk::MButton] = true; break;
+        case msg::MButtonDown:
+        case msg::MButtonDblClk: state.down[vk::MButton] = true; break;
         case msg::MButtonUp: state.down[vk::MButton] = false; break;
-        case msg::XButtonDown: case msg::XButtonDblClk: case msg::XButtonUp: {
+        case msg::XButtonDown:
+        case msg::XButtonDblClk:
+        case msg::XButtonUp: {
             const bool down = message.msg != msg::XButtonUp;
             const uint64_t which = (message.wParam >> 16) & 0xFFFF;
             if (which == 1) state.down[kXButton1Key] = down;

@@ -21,8 +21,8 @@ constexpr uint32_t Close = 0x0010;
 constexpr uint32_t ActivateApp = 0x001C;  // wParam: 1 when the application becomes active
 constexpr uint32_t KeyDown = 0x0100;      // also on every auto-repeat
 constexpr uint32_t KeyUp = 0x0101;
-constexpr uint32_t Char = 0x0102;         // wParam: one UTF-16 code unit
-constexpr uint32_t SysKeyDown = 0x0104;   // instead of KeyDown while Alt is held without Ctrl, and for F10
+constexpr uint32_t Char = 0x0102;        // wParam: one UTF-16 code unit
+constexpr uint32_t SysKeyDown = 0x0104;  // instead of KeyDown while Alt is held without Ctrl, and for F10
 constexpr uint32_t SysKeyUp = 0x0105;
 constexpr uint32_t MouseMove = 0x0200;
 constexpr uint32_t LButtonDown = 0x0201;
@@ -34,13 +34,13 @@ constexpr uint32_t RButtonDblClk = 0x0206;
 constexpr uint32_t MButtonDown = 0x0207;
 constexpr uint32_t MButtonUp = 0x0208;
 constexpr uint32_t MButtonDblClk = 0x0209;
-constexpr uint32_t MouseWheel = 0x020A;   // wParam high word: signed delta, 120 per notch
+constexpr uint32_t MouseWheel = 0x020A;  // wParam high word: signed delta, 120 per notch
 constexpr uint32_t XButtonDown = 0x020B;
 constexpr uint32_t XButtonUp = 0x020C;
 constexpr uint32_t XButtonDblClk = 0x020D;
 constexpr uint32_t CaptureChanged = 0x0215;
-constexpr uint32_t Socket = 0x0405;       // posted: wParam socket, lParam low word event, high word error
-constexpr uint32_t Speech = 0x0406;       // posted: both parameters 0
+constexpr uint32_t Socket = 0x0405;  // posted: wParam socket, lParam low word event, high word error
+constexpr uint32_t Speech = 0x0406;  // posted: both parameters 0
 }  // namespace msg
 
 // Mouse-key flags carried in the low word of wParam of mouse messages.
@@ -73,8 +73,8 @@ constexpr int Oem2 = 0xBF, Oem3 = 0xC0, Oem4 = 0xDB, Oem5 = 0xDC, Oem6 = 0xDD, O
 
 // lParam of mouse messages: client x and y as signed 16-bit words.
 constexpr int64_t MakeLParam(int low, int high) {
-    return static_cast<int64_t>(static_cast<uint32_t>((static_cast<uint32_t>(high & 0xFFFF) << 16) |
-                                                      static_cast<uint32_t>(low & 0xFFFF)));
+    return static_cast<int64_t>(
+        static_cast<uint32_t>((static_cast<uint32_t>(high & 0xFFFF) << 16) | static_cast<uint32_t>(low & 0xFFFF)));
 }
 constexpr int LowWordSigned(int64_t value) { return static_cast<int16_t>(value & 0xFFFF); }
 constexpr int HighWordSigned(int64_t value) { return static_cast<int16_t>((value >> 16) & 0xFFFF); }

@@ -42,8 +42,8 @@ bool CirclesOverlap(Vector centreA, float radiusA, Vector centreB, float radiusB
     return dx * dx + dy * dy <= reach * reach;
 }
 
-bool BoxesOverlap(Vector centreA, float halfWidthA, float halfHeightA,
-                  Vector centreB, float halfWidthB, float halfHeightB) {
+bool BoxesOverlap(Vector centreA, float halfWidthA, float halfHeightA, Vector centreB, float halfWidthB,
+                  float halfHeightB) {
     return std::fabs(centreA.x - centreB.x) < halfWidthA + halfWidthB &&
            std::fabs(centreA.y - centreB.y) < halfHeightA + halfHeightB;
 }
@@ -167,8 +167,7 @@ bool Region::ContainsPoint(float px, float py) const {
         const bool curIsLeft = cur.x <= prev->x;
         const Vector& p1 = curIsLeft ? cur : *prev;
         const Vector& p2 = curIsLeft ? *prev : cur;
-        if ((cur.x < px) == (px <= prev->x) &&
-            (p2.y - p1.y) * (px - p1.x) > (p2.x - p1.x) * (py - p1.y)) {
+        if ((cur.x < px) == (px <= prev->x) && (p2.y - p1.y) * (px - p1.x) > (p2.x - p1.x) * (py - p1.y)) {
             inside = !inside;
         }
         prev = &cur;
@@ -192,8 +191,7 @@ void Region::DrawDebug(const Camera& camera, float parallaxX, float parallaxY) {
     outline_[count] = outline_[0];
     // Untextured, or the lines would take the colour of whatever texture was bound last.
     platform::device::SetTexture(nullptr);
-    platform::device::DrawPrimitive(platform::PrimitiveType::LineStrip, static_cast<unsigned>(count),
-                                    outline_.data());
+    platform::device::DrawPrimitive(platform::PrimitiveType::LineStrip, static_cast<unsigned>(count), outline_.data());
 
     for (size_t k = 0; k < count; ++k) {
         const size_t k1 = (k + 1) % count;
@@ -211,10 +209,9 @@ bool Region::Collides(const Region& other, Vector2* normal, Vector2* point) cons
     if (points.size() < 3 || other.points.size() < 3) return false;
     const Vector middle = (boxMin + boxMax) * 0.5f;
     const Vector otherMiddle = (other.boxMin + other.boxMax) * 0.5f;
-    const bool near =
-        CirclesOverlap(centre, radius, other.centre, other.radius) ||
-        BoxesOverlap(middle, (boxMax.x - boxMin.x) * 0.5f, (boxMax.y - boxMin.y) * 0.5f, otherMiddle,
-                     (other.boxMax.x - other.boxMin.x) * 0.5f, (other.boxMax.y - other.boxMin.y) * 0.5f);
+    const bool near = CirclesOverlap(centre, radius, other.centre, other.radius) ||
+                      BoxesOverlap(middle, (boxMax.x - boxMin.x) * 0.5f, (boxMax.y - boxMin.y) * 0.5f, otherMiddle,
+                                   (other.boxMax.x - other.boxMin.x) * 0.5f, (other.boxMax.y - other.boxMin.y) * 0.5f);
     if (!near) return false;
     if (!Overlaps(other.axes, points) || !Overlaps(axes, other.points)) return false;
     if (normal && point) FindContact(other, *this, *normal, *point);

@@ -42,8 +42,8 @@ struct RegionAxis {
 // Touching circles overlap. z is ignored.
 bool CirclesOverlap(Vector centreA, float radiusA, Vector centreB, float radiusB);
 // Strict: boxes that only touch do not overlap. z is ignored.
-bool BoxesOverlap(Vector centreA, float halfWidthA, float halfHeightA,
-                  Vector centreB, float halfWidthB, float halfHeightB);
+bool BoxesOverlap(Vector centreA, float halfWidthA, float halfHeightA, Vector centreB, float halfWidthB,
+                  float halfHeightB);
 
 class Region {
 public:
@@ -81,11 +81,11 @@ public:
     // they cancel. Nothing is written when the regions do not overlap.
     bool Collides(const Region& other, Vector2* normal = nullptr, Vector2* point = nullptr) const;
 
-    std::string name;        // "Boundary" for a sprite region; the key in its layer otherwise
-    std::string type;        // script-given tag; "Boundary" for a sprite region
-    int ownerId = 0;         // scene id of a layer region, object id of a sprite region
+    std::string name;  // "Boundary" for a sprite region; the key in its layer otherwise
+    std::string type;  // script-given tag; "Boundary" for a sprite region
+    int ownerId = 0;   // scene id of a layer region, object id of a sprite region
     bool active = false;
-    int number = 0;          // script-given, carried by the queries and the collision cues
+    int number = 0;  // script-given, carried by the queries and the collision cues
     // Box, centre and radius are valid from the third point on. The box and the radius always
     // cover the current points, so the pre-test of Collides never rejects a pair that the
     // separating-axis test would find. The centre is the anchor that Move places; after a turn
@@ -93,11 +93,11 @@ public:
     Vector boxMin;
     Vector boxMax;
     Vector centre;
-    float radius = 0;        // about the centre
+    float radius = 0;  // about the centre
     std::vector<Vector> points;
     std::vector<RegionAxis> axes;  // one per point
-    float angle = 0;         // radians, last applied by the owning sprite
-    float scale = 1;         // last applied by the owning sprite
+    float angle = 0;               // radians, last applied by the owning sprite
+    float scale = 1;               // last applied by the owning sprite
 
 private:
     // Centre := middle of the box; shape := the points relative to it.
@@ -112,6 +112,6 @@ private:
     static bool Overlaps(const std::vector<RegionAxis>& axes, const std::vector<Vector>& points);
     static void FindContact(const Region& a, const Region& b, Vector2& normal, Vector2& point);
 
-    std::vector<Vector> shape_;  // relative to the centre, at angle 0 and scale 1
+    std::vector<Vector> shape_;                    // relative to the centre, at angle 0 and scale 1
     std::vector<platform::ScreenVertex> outline_;  // point count + 1; sized when points change
 };

@@ -9,14 +9,9 @@
 void Camera::Update(float dtSeconds) {
     bool arrived = false;
     switch (mode) {
-    case CameraMode::None:
-        break;
-    case CameraMode::FollowObject:
-        LookAtFollowed();
-        break;
-    case CameraMode::Waypoints:
-        arrived = TravelWaypoints(dtSeconds);
-        break;
+        case CameraMode::None: break;
+        case CameraMode::FollowObject: LookAtFollowed(); break;
+        case CameraMode::Waypoints: arrived = TravelWaypoints(dtSeconds); break;
     }
     const Vector unclamped = centre;
     Clamp();

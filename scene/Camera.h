@@ -41,9 +41,9 @@ public:
     float segmentElapsed = 0;  // seconds on the current waypoint segment
     Vector centre;
     Vector segmentStart;
-    Vector viewOrigin;         // of the layer being drawn; stored by the layer for the particles
+    Vector viewOrigin;  // of the layer being drawn; stored by the layer for the particles
     std::list<PathPoint> waypoints;
-    int followed = 0;          // object id, 0 for none; looked up every update, never held
+    int followed = 0;  // object id, 0 for none; looked up every update, never held
     CameraMode mode = CameraMode::None;
 
 private:

@@ -102,7 +102,8 @@ void WalkLive(const Layer& layer, const char* cue, const std::set<int>& ids, con
 // handler changes the registry; the cues and their order are those of testing each pair against
 // the live state.
 template <typename T>
-void RunSpritePass(const Layer& layer, const char* cue, const std::set<int>& ids, const Region* (*regionOf)(const Sprite&)) {
+void RunSpritePass(const Layer& layer, const char* cue, const std::set<int>& ids,
+                   const Region* (*regionOf)(const Sprite&)) {
     const std::set<int> subscribers = TheCueManager->GetListeners(cue);
     std::vector<Candidate> snapshot;
     bool taken = false;
@@ -173,11 +174,12 @@ void Layer::DispatchRegionCollisions() {
                 if (!own) break;
             }
             const Region* region = it->second;
-            handlerRan = region && region->active &&
-                         TestAndWhisper(subscriber, *own, *region, kRegionCollision, [&](Vector2 point, Vector2 normal) {
-                             last = it->first;
-                             return ScriptArgs{last, region->type, region->number, point.x, point.y, normal.x, normal.y};
-                         });
+            handlerRan =
+                region && region->active &&
+                TestAndWhisper(subscriber, *own, *region, kRegionCollision, [&](Vector2 point, Vector2 normal) {
+                    last = it->first;
+                    return ScriptArgs{last, region->type, region->number, point.x, point.y, normal.x, normal.y};
+                });
         }
     }
 }

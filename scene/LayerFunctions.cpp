@@ -144,16 +144,11 @@ int ScriptManager::ClearLines(lua_State* L) {
 std::vector<ScriptFunction> LayerFunctions() {
     using S = ScriptManager;
     return {
-        {"AddLayerLine", Guarded<S::AddLayerLine>},
-        {"BringLayerToFront", Guarded<S::BringLayerToFront>},
-        {"ChangeLayerLine", Guarded<S::ChangeLayerLine>},
-        {"ChangeLayerLineEnd", Guarded<S::ChangeLayerLineEnd>},
-        {"ClearLines", Guarded<S::ClearLines>},
-        {"DestroyLayer", Guarded<S::DestroyLayer>},
-        {"GetLayerSpeed", Guarded<S::GetLayerSpeed>},
-        {"NewLayer", Guarded<S::NewLayer>},
-        {"RemoveLayerLine", Guarded<S::RemoveLayerLine>},
-        {"SendLayerToBack", Guarded<S::SendLayerToBack>},
+        {"AddLayerLine", Guarded<S::AddLayerLine>},       {"BringLayerToFront", Guarded<S::BringLayerToFront>},
+        {"ChangeLayerLine", Guarded<S::ChangeLayerLine>}, {"ChangeLayerLineEnd", Guarded<S::ChangeLayerLineEnd>},
+        {"ClearLines", Guarded<S::ClearLines>},           {"DestroyLayer", Guarded<S::DestroyLayer>},
+        {"GetLayerSpeed", Guarded<S::GetLayerSpeed>},     {"NewLayer", Guarded<S::NewLayer>},
+        {"RemoveLayerLine", Guarded<S::RemoveLayerLine>}, {"SendLayerToBack", Guarded<S::SendLayerToBack>},
         {"SetLayerSpeed", Guarded<S::SetLayerSpeed>},
     };
 }

@@ -65,15 +65,10 @@ void StepFollowObject(Sprite& sprite) {
 
 bool StepFollowing(Sprite& sprite, float dt, bool landOnPoint) {
     switch (sprite.followMode) {
-    case FollowMode::Object:
-        StepFollowObject(sprite);
-        return false;
-    case FollowMode::Path:
-        return StepPath(sprite, dt, landOnPoint);
-    case FollowMode::Segment:
-        return StepOneSegment(sprite, dt, landOnPoint);
-    case FollowMode::None:
-        break;
+        case FollowMode::Object: StepFollowObject(sprite); return false;
+        case FollowMode::Path: return StepPath(sprite, dt, landOnPoint);
+        case FollowMode::Segment: return StepOneSegment(sprite, dt, landOnPoint);
+        case FollowMode::None: break;
     }
     return false;
 }

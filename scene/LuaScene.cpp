@@ -12,7 +12,8 @@
 namespace {
 
 std::list<LayerEntry>::iterator EntryOf(std::list<LayerEntry>& layers, const Layer* layer) {
-    return std::find_if(layers.begin(), layers.end(), [layer](const LayerEntry& entry) { return entry.layer.get() == layer; });
+    return std::find_if(layers.begin(), layers.end(),
+                        [layer](const LayerEntry& entry) { return entry.layer.get() == layer; });
 }
 
 }  // namespace
@@ -95,7 +96,8 @@ void RetireScene(int id) {
     if (!scene) return;
     if (ThePlay) {
         auto& names = ThePlay->scenes;
-        const auto named = std::find_if(names.begin(), names.end(), [id](const auto& entry) { return entry.second == id; });
+        const auto named =
+            std::find_if(names.begin(), names.end(), [id](const auto& entry) { return entry.second == id; });
         if (named != names.end()) names.erase(named);
     }
     scene->retired = true;

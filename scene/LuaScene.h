@@ -50,11 +50,11 @@ public:
 
     ProcessManager processes;
     Camera camera;
-    std::list<LayerEntry> layers;  // back to front; the first is drawn first and updated first
-    std::set<int> members;         // scene processes, actors, props and particle systems
+    std::list<LayerEntry> layers;      // back to front; the first is drawn first and updated first
+    std::set<int> members;             // scene processes, actors, props and particle systems
     ScreenQuad fadeQuad{800, 600};     // fades and flashes, over everything but the mouse cursor
     ScreenQuad overlayQuad{800, 600};  // white and idle; the overlay is enabled while it is shown
-    bool retired = false;          // out of the registry, waiting for the safe point
+    bool retired = false;              // out of the registry, waiting for the safe point
 
 private:
     // The next layer of the list not yet updated in this update, or null.

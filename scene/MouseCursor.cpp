@@ -35,8 +35,8 @@ std::vector<FrameRect> FramesOf(const SpriteDef& definition, int frameCount) {
     float delay = 0;
     for (int i = 0; i < frameCount; ++i) {
         if (static_cast<size_t>(i) < definition.delays.size()) delay = definition.delays[static_cast<size_t>(i)];
-        frames.push_back({static_cast<float>(i + 1) * frameHeight, 0, definition.width,
-                          static_cast<float>(i) * frameHeight, delay});
+        frames.push_back(
+            {static_cast<float>(i + 1) * frameHeight, 0, definition.width, static_cast<float>(i) * frameHeight, delay});
     }
     return frames;
 }
@@ -49,7 +49,8 @@ std::unique_ptr<platform::Texture> LoadStrip(const std::string& name, const Curs
     const int width = static_cast<int>(animation.fittedWidth);
     const int height = static_cast<int>(animation.fittedHeight);
     if (int64_t{width} * height > kMaxPixels) return nullptr;
-    const auto image = platform::LoadImage(platform::NativePath(".\\Resources\\Sprites\\MouseCursor\\" + name + ".png"));
+    const auto image =
+        platform::LoadImage(platform::NativePath(".\\Resources\\Sprites\\MouseCursor\\" + name + ".png"));
     if (!image) return nullptr;
     const platform::Image fitted = platform::Stretch(*image, width, height);
     return std::make_unique<platform::Texture>(fitted.width, fitted.height, fitted.pixels.data());
@@ -124,9 +125,7 @@ void MouseCursor::SetPosition(Vector p) {
     PlaceRect(quad, left, top, right, bottom);
 }
 
-void MouseCursor::SetColor(float r, float g, float b, float a) {
-    TintQuad(quad, color, r, g, b, a);
-}
+void MouseCursor::SetColor(float r, float g, float b, float a) { TintQuad(quad, color, r, g, b, a); }
 
 void MouseCursor::LoadTextures() {
     if (!platform::device::Exists()) return;

@@ -64,12 +64,8 @@ void ScreenQuad::Update(float dt) {
     }
     const float progress = elapsed / duration;
     switch (mode) {
-        case ScreenQuadMode::FadeOut:
-            Tint(AlphaOf(progress * 255.0f));
-            break;
-        case ScreenQuadMode::FadeIn:
-            Tint(AlphaOf(255.0f - progress * 255.0f));
-            break;
+        case ScreenQuadMode::FadeOut: Tint(AlphaOf(progress * 255.0f)); break;
+        case ScreenQuadMode::FadeIn: Tint(AlphaOf(255.0f - progress * 255.0f)); break;
         case ScreenQuadMode::Flash: {
             const float half = duration * 0.5f;
             if (elapsed < half) {
@@ -79,8 +75,7 @@ void ScreenQuad::Update(float dt) {
             }
             break;
         }
-        case ScreenQuadMode::Idle:
-            break;
+        case ScreenQuadMode::Idle: break;
     }
     elapsed += dt;
 }

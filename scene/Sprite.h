@@ -69,38 +69,38 @@ public:
     // (0, -1) turned by the rotation matrix.
     Vector Heading() const;
 
-    Vector velocity;                 // scene units per second
-    Vector acceleration{0, -1, 0};   // thrust direction and size
+    Vector velocity;                // scene units per second
+    Vector acceleration{0, -1, 0};  // thrust direction and size
     // Collision shape or null. Not owned here: the actor or prop deletes it, and a region that a
     // script replaces goes to RetireRegion, since a collision pass may still stand on it.
     Region* region = nullptr;
-    Vector regionOffset;             // where the region's centre sits relative to the hotspot
-    Vector lastPosition;             // hotspot position before the latest SetPosition
-    std::list<PathPoint> path;       // points to follow
-    int pathIndex = 0;               // the point of `path` being approached
-    Vector segmentStart;             // hotspot position where the current segment began
-    Vector followOffset;             // from the followed object's hotspot, whole numbers
-    Vector position;                 // the frame's top-left corner
-    float segmentElapsed = 0;        // seconds on the current segment
-    int followedObject = 0;          // id followed in FollowMode::Object
+    Vector regionOffset;        // where the region's centre sits relative to the hotspot
+    Vector lastPosition;        // hotspot position before the latest SetPosition
+    std::list<PathPoint> path;  // points to follow
+    int pathIndex = 0;          // the point of `path` being approached
+    Vector segmentStart;        // hotspot position where the current segment began
+    Vector followOffset;        // from the followed object's hotspot, whole numbers
+    Vector position;            // the frame's top-left corner
+    float segmentElapsed = 0;   // seconds on the current segment
+    int followedObject = 0;     // id followed in FollowMode::Object
     FollowMode followMode = FollowMode::None;
     // Row-vector convention, v' = v * M; rebuilt by SetRotation only.
     float rotationMatrix[2][2] = {{1, 0}, {0, 1}};
-    float rotation = 0;              // radians
+    float rotation = 0;  // radians
     float scale = 1;
-    float friction = 0;              // share of the velocity lost per update, not per second
+    float friction = 0;  // share of the velocity lost per update, not per second
     bool visible = true;
     bool rotationOn = false;
     bool accelerateOnHeading = false;
     bool flipped = false;
     bool scaleOn = false;
     bool frictionOn = false;
-    Vector hotspot;                  // the current animation's "CollisionHotspot"; (0, 0) without one
-    Vector thrust;                   // worked out by the latest update
+    Vector hotspot;                         // the current animation's "CollisionHotspot"; (0, 0) without one
+    Vector thrust;                          // worked out by the latest update
     float color[4] = {255, 255, 255, 255};  // r, g, b, a in 0-255
-    float animationTimer = 0;        // seconds into the current frame
-    float timeScale = 1;             // factor on dt for the animation timer
-    float textureHeight = 0;         // fitted size of the strip last chosen by SetAnimation
+    float animationTimer = 0;               // seconds into the current frame
+    float timeScale = 1;                    // factor on dt for the animation timer
+    float textureHeight = 0;                // fitted size of the strip last chosen by SetAnimation
     float textureWidth = 0;
     float thrustFactor = 0;
     int frame = 0;

@@ -12,7 +12,6 @@ namespace {
 
 const std::string kCollisionHotspot = "CollisionHotspot";
 
-
 // A NaN foot line sorts first, so the draw set keeps a strict weak order whatever scripts give.
 float FootLine(const SpriteAnimation& animation) {
     const float foot = animation.position.y + animation.GetHotspot(kCollisionHotspot, {}).y;
@@ -43,9 +42,7 @@ SpriteAnimation::SpriteAnimation(const SpriteDef& definition, const std::string&
     SetFlipped(false);
 }
 
-void SpriteAnimation::SetColor(float r, float g, float b, float a) {
-    TintQuad(quad, color, r, g, b, a);
-}
+void SpriteAnimation::SetColor(float r, float g, float b, float a) { TintQuad(quad, color, r, g, b, a); }
 
 void SpriteAnimation::SetFlipped(bool flip) {
     flipped = flip;

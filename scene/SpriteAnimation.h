@@ -35,14 +35,14 @@ public:
     float scale = 1;
     bool rotationPending = false;
     bool scalePending = false;
-    platform::ScreenVertex quad[4];  // fan order: top-left, top-right, bottom-right, bottom-left
-    Vector position;                 // the frame's top-left: scene units while collecting, screen while drawing
+    platform::ScreenVertex quad[4];         // fan order: top-left, top-right, bottom-right, bottom-left
+    Vector position;                        // the frame's top-left: scene units while collecting, screen while drawing
     float color[4] = {255, 255, 255, 255};  // r, g, b, a in 0-255
-    float textureWidth = 0;   // fitted size of the whole strip under the device's texture limits
+    float textureWidth = 0;                 // fitted size of the whole strip under the device's texture limits
     float frameWidth = 0;
     float textureHeight = 0;
-    float stripHeight = 0;    // all frames together
-    float frameHeight = 0;    // stripHeight / frameCount
+    float stripHeight = 0;  // all frames together
+    float frameHeight = 0;  // stripHeight / frameCount
     int frameCount = 0;
     std::map<std::string, Vector> hotspots;  // always holds "CollisionHotspot"
     std::vector<float> delays;               // exactly one per frame

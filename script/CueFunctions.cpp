@@ -60,10 +60,8 @@ int ScriptManager::WhisperCue(lua_State* L) {
 std::vector<ScriptFunction> CueFunctions() {
     using S = ScriptManager;
     return {
-        {"IgnoreAllCues", Guarded<S::IgnoreAllCues>},
-        {"IgnoreCue", Guarded<S::IgnoreCue>},
-        {"ListenForCue", Guarded<S::ListenForCue>},
-        {"ShoutCue", Guarded<S::ShoutCue>},
+        {"IgnoreAllCues", Guarded<S::IgnoreAllCues>}, {"IgnoreCue", Guarded<S::IgnoreCue>},
+        {"ListenForCue", Guarded<S::ListenForCue>},   {"ShoutCue", Guarded<S::ShoutCue>},
         {"WhisperCue", Guarded<S::WhisperCue>},
     };
 }

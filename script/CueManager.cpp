@@ -49,9 +49,7 @@ void CueManager::ShoutCue(std::string cue, ScriptArgs values) {
     Deliver(cue, values, [](int) { return true; });
 }
 
-void CueManager::RaiseEvent(std::string cue, ScriptArgs values) {
-    Deliver(cue, values, IsInActiveContext);
-}
+void CueManager::RaiseEvent(std::string cue, ScriptArgs values) { Deliver(cue, values, IsInActiveContext); }
 
 void CueManager::WhisperCue(int id, std::string cue, ScriptArgs values) {
     const auto entry = listeners.find(cue);

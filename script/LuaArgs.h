@@ -29,7 +29,7 @@ public:
     // The number truncated toward zero, as a float; nothing for NaN and what lies beyond the
     // float range. What is not a number reads as 0.
     std::optional<float> WholeFloat(int index) const;
-    bool Bool(int index) const;      // the truth of the value: nil and false are false
+    bool Bool(int index) const;  // the truth of the value: nil and false are false
     // A string up to its first zero byte, or a number as Lua writes it; "" for anything else.
     std::string Text(int index) const;
 

@@ -30,6 +30,6 @@ public:
     std::map<std::string, std::string> strings;
     std::map<std::string, double> numbers;
     std::map<std::string, bool> booleans;
-    bool dead = false;   // destruction requested; acted on by the managers that own the object
+    bool dead = false;  // destruction requested; acted on by the managers that own the object
     LuaScene* owner = nullptr;
 };

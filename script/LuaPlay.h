@@ -1,6 +1,6 @@
 #pragma once
-#include "script/LuaObject.h"
 #include "scene/SpriteDef.h"
+#include "script/LuaObject.h"
 #include "script/LuaProcess.h"
 #include "script/Manager.h"
 
@@ -16,9 +16,9 @@ public:
 
     // Members are destroyed in reverse: the sprite definitions, the stars, the scene names (the
     // scenes themselves stay registered for the registry to delete), the global processes last.
-    ProcessManager processes;          // the global processes
-    int activeScene = 0;               // 0 until a scene is made active
-    std::map<std::string, int> scenes; // scene id by name
-    ActorManager stars;                // never updated: stars only run _Init and receive cues
+    ProcessManager processes;             // the global processes
+    int activeScene = 0;                  // 0 until a scene is made active
+    std::map<std::string, int> scenes;    // scene id by name
+    ActorManager stars;                   // never updated: stars only run _Init and receive cues
     SpriteDefinitions spriteDefinitions;  // filled by the sprite-definition scripts
 };

@@ -2,8 +2,8 @@
 
 #include "app/Globals.h"
 #include "platform/Files.h"
-#include "script/CueManager.h"
 #include "platform/MessageBox.h"
+#include "script/CueManager.h"
 #include "script/LuaCall.h"
 #include "script/LuaObject.h"
 #include "script/ScriptFunctions.h"

@@ -61,7 +61,7 @@ public:
     static int CloseGame(lua_State* L);
     static int DeleteGlobalProcess(lua_State* L);  // also DestroyStar
     static int DeleteSceneProcess(lua_State* L);
-    static int DestroyActor(lua_State* L);         // also DestroyProp, DestroyParticleSystem
+    static int DestroyActor(lua_State* L);  // also DestroyProp, DestroyParticleSystem
     static int DisplayMessageBox(lua_State* L);
     static int DrawDebug(lua_State* L);
     static int GetBoolean(lua_State* L);

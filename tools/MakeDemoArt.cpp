@@ -41,7 +41,8 @@ struct Point {
 
 // A transparent picture with the few shapes the demo needs; pixels outside it are ignored.
 struct Canvas {
-    Canvas(int width, int height) : image{width, height, std::vector<uint32_t>(static_cast<size_t>(width) * height, 0)} {}
+    Canvas(int width, int height)
+        : image{width, height, std::vector<uint32_t>(static_cast<size_t>(width) * height, 0)} {}
 
     void Put(int x, int y, uint32_t colour) {
         if (x < 0 || y < 0 || x >= image.width || y >= image.height) return;
@@ -74,11 +75,13 @@ struct Canvas {
             }
             std::sort(crossings.begin(), crossings.end());
             for (size_t i = 0; i + 1 < crossings.size(); i += 2)
-                for (int x = static_cast<int>(std::ceil(crossings[i] - 0.5)); x + 0.5 < crossings[i + 1]; ++x) Put(x, y, colour);
+                for (int x = static_cast<int>(std::ceil(crossings[i] - 0.5)); x + 0.5 < crossings[i + 1]; ++x)
+                    Put(x, y, colour);
         }
     }
     void VerticalGradient(int y0, int y1, uint32_t top, uint32_t bottom) {
-        for (int y = y0; y < y1; ++y) Rect(0, y, image.width, y + 1, Mix(top, bottom, double(y - y0) / std::max(1, y1 - y0 - 1)));
+        for (int y = y0; y < y1; ++y)
+            Rect(0, y, image.width, y + 1, Mix(top, bottom, double(y - y0) / std::max(1, y1 - y0 - 1)));
     }
 
     platform::Image image;
@@ -158,14 +161,19 @@ platform::Image Title() {
 void DrawHero(Canvas& c, double legSwing, int bob) {
     const uint32_t rim = Rgb(20, 20, 40);
     for (const double swing : {-legSwing, legSwing}) {
-        c.Polygon({{28 + swing - 1.5, 44}, {36 + swing + 1.5, 44}, {36 + swing * 1.6 + 1.5, 63}, {28 + swing * 1.6 - 1.5, 63}}, rim);
-        c.Polygon({{29 + swing, 44}, {35 + swing, 44}, {35 + swing * 1.6, 62}, {29 + swing * 1.6, 62}}, Rgb(50, 60, 120));
+        c.Polygon({{28 + swing - 1.5, 44},
+                   {36 + swing + 1.5, 44},
+                   {36 + swing * 1.6 + 1.5, 63},
+                   {28 + swing * 1.6 - 1.5, 63}},
+                  rim);
+        c.Polygon({{29 + swing, 44}, {35 + swing, 44}, {35 + swing * 1.6, 62}, {29 + swing * 1.6, 62}},
+                  Rgb(50, 60, 120));
     }
     c.OutlinedEllipse(32, 36 + bob, 11, 13, Rgb(60, 140, 230), rim);
     c.OutlinedEllipse(32, 17 + bob, 10, 10, Rgb(250, 210, 170), rim);
     c.Polygon({{21, 14.0 + bob}, {43, 14.0 + bob}, {40, 5.0 + bob}, {24, 5.0 + bob}}, Rgb(220, 40, 50));  // cap
-    c.Rect(37, 16 + bob, 40, 20 + bob, rim);                                                               // eye
-    c.Rect(26, 32 + bob, 38, 35 + bob, Rgb(250, 200, 60));                                                 // belt
+    c.Rect(37, 16 + bob, 40, 20 + bob, rim);                                                              // eye
+    c.Rect(26, 32 + bob, 38, 35 + bob, Rgb(250, 200, 60));                                                // belt
 }
 
 void DrawGuard(Canvas& c, int frame) {
@@ -300,8 +308,9 @@ int main(int argc, char** argv) {
     ok = ok && WriteSprite(sprites, "Hills", {{"far", Hills(), 1, 0, 0, 0}});
     ok = ok && WriteSprite(sprites, "Ground", {{"grass", Ground(), 1, 0, 0, 0}});
     ok = ok && WriteSprite(sprites, "Bushes", {{"near", Bushes(), 1, 0, 96, 0}});
-    ok = ok && WriteSprite(sprites, "MouseCursor",
-                           {{"default", Cursor(Rgb(255, 255, 255)), 1, 2, 2, 0}, {"pointer", PointerCursor(), 1, 2, 2, 0}});
+    ok = ok &&
+         WriteSprite(sprites, "MouseCursor",
+                     {{"default", Cursor(Rgb(255, 255, 255)), 1, 2, 2, 0}, {"pointer", PointerCursor(), 1, 2, 2, 0}});
     if (!ok) return 1;
     std::printf("make_demo_art: wrote the demo images under %s\n", sprites.c_str());
     return 0;

@@ -157,7 +157,8 @@ show("visible", GetVisible(hero))
 // The cache loads a defined animation's image once; an undefined sprite or animation loads
 // nothing and leaves no empty definition behind for SetSprite to find.
 TEST(ActorSprite, CacheAnimationLoadsDefinedImagesOnly) {
-    const fs::path folder = HeroGame(std::string(kStage) + R"(
+    const fs::path folder =
+        HeroGame(std::string(kStage) + R"(
 hero = NewActor("Hero", "hero", scene, "Back")
 print("cache the hero")
 CacheAnimation("Hero", "walk")
@@ -172,7 +173,7 @@ CacheAnimation(nil, nil)
 SetSprite(hero, "Nobody")
 SetAnimation(hero, "run")
 )",
-        {{"Resources/Sprites/Ghost/Ghost.lua", "AddAnimation(\"Ghost\", \"walk\", 1, 8, 8, 0, 0)\n"}});
+                 {{"Resources/Sprites/Ghost/Ghost.lua", "AddAnimation(\"Ghost\", \"walk\", 1, 8, 8, 0, 0)\n"}});
     const GameRun run = RunFrames(folder, 1);
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.out, "init: Hero idle\ncache the hero\ncache the ghost\ncache what is undefined\n");

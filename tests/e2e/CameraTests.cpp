@@ -53,19 +53,16 @@ struct CameraCase {
 const CameraCase kCases[] = {
     {"CameraFollowLine travels and stops", "CameraFollowLine(scene, 1, 100, 50)", 6,
      "1: 0 0\n2: 0 0\n3: 25 12.5\n4: 50 25\n5: 75 37.5\narrived: 100 50\n6: 100 50\n"},
-    {"CameraFollowLine with an actor follows it after arrival", "CameraFollowLine(scene, 0.25, 100, 50, hero)",
-     4,
+    {"CameraFollowLine with an actor follows it after arrival", "CameraFollowLine(scene, 0.25, 100, 50, hero)", 4,
      "1: 0 0\n2: 0 0\narrived: 100 50\n3: 100 50\n4: 300 184\n"},
-    {"CameraFollowLine with a fifth argument that names no actor stops",
-     "CameraFollowLine(scene, 0, 100, 50, scene)", 3,
-     "1: 0 0\narrived: 100 50\n2: 100 50\n3: 100 50\n"},
-    {"CameraFollowLines with two triples travels both and stops",
-     "CameraFollowLines(scene, 0.5, 100, 0, 0, 100, 100)", 5,
-     "1: 0 0\n2: 0 0\n3: 50 0\n4: 100 0\narrived: 100 100\n5: 100 100\n"},
+    {"CameraFollowLine with a fifth argument that names no actor stops", "CameraFollowLine(scene, 0, 100, 50, scene)",
+     3, "1: 0 0\narrived: 100 50\n2: 100 50\n3: 100 50\n"},
+    {"CameraFollowLines with two triples travels both and stops", "CameraFollowLines(scene, 0.5, 100, 0, 0, 100, 100)",
+     5, "1: 0 0\n2: 0 0\n3: 50 0\n4: 100 0\narrived: 100 100\n5: 100 100\n"},
     {"CameraFollowLines with one triple and an actor follows it", "CameraFollowLines(scene, 0, 100, 0, hero)", 3,
      "1: 0 0\narrived: 100 0\n2: 100 0\n3: 300 184\n"},
-    {"CameraFollowLines with two left over makes a last waypoint at y 0",
-     "CameraFollowLines(scene, 0, 100, 50, 0, 70)", 3, "1: 0 0\n2: 100 50\narrived: 70 0\n3: 70 0\n"},
+    {"CameraFollowLines with two left over makes a last waypoint at y 0", "CameraFollowLines(scene, 0, 100, 50, 0, 70)",
+     3, "1: 0 0\n2: 100 50\narrived: 70 0\n3: 70 0\n"},
     {"CameraFollowLines without a waypoint arrives where it stands",
      "SetCameraPosition(10, 20); CameraFollowLines(scene)", 2, "1: 10 20\narrived: 10 20\n2: 10 20\n"},
     {"CameraFollowLines with only an actor arrives at once, then follows", "CameraFollowLines(scene, hero)", 3,
@@ -113,9 +110,9 @@ class CameraScript : public testing::TestWithParam<CameraCase> {};
 
 TEST_P(CameraScript, PrintsTheExpectedCentres) {
     const CameraCase& c = GetParam();
-    const fs::path game = MakeGame({{"Resources/main.lua", std::string(kPrelude) + c.calls + "\n"},
-                                    {"Resources/Sprites/Hero/Hero.lua",
-                                     "AddAnimation(\"Hero\", \"idle\", 1, 32, 32, 16, 32, 1)\n"}});
+    const fs::path game =
+        MakeGame({{"Resources/main.lua", std::string(kPrelude) + c.calls + "\n"},
+                  {"Resources/Sprites/Hero/Hero.lua", "AddAnimation(\"Hero\", \"idle\", 1, 32, 32, 16, 32, 1)\n"}});
     EXPECT_TRUE(SaveSolidPng(game / "Resources/Sprites/Hero/idle.png", 32, 32, 0xFFFFFFFF));
     // The fades' overlay, asked for by every scene drawn: without it each game reports it missing.
     EXPECT_TRUE(SaveSolidPng(game / "Resources/Sprites/Overlay/default.png", 1, 1, 0xFFFFFFFF));

@@ -6,12 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -108,24 +108,40 @@ TEST(MouseCursor, DrawnLastTintedMovedAndHeldToTheLockRectangle) {
     const Pixel expected[] = {
         // The top frame's 8 x 8 over the block, its hot point (2, 3) on (400, 300); the blue
         // frames below it never show.
-        {1, 398, 297, kWhite}, {1, 405, 304, kWhite}, {1, 397, 300, kGreen}, {1, 406, 300, kGreen},
-        {1, 400, 296, kGreen}, {1, 400, 305, kGreen},
-        {2, 401, 300, kRed}, {3, 401, 300, halfRedOverGreen},
-        {4, 98, 47, kWhite}, {4, 105, 54, kWhite}, {4, 97, 47, kBlack}, {4, 401, 300, kGreen},
-        {6, 698, 547, kWhite}, {6, 298, 197, kBlack},
-        {7, 397, 496, kWhite}, {7, 404, 503, kWhite}, {7, 698, 547, kBlack},
+        {1, 398, 297, kWhite},
+        {1, 405, 304, kWhite},
+        {1, 397, 300, kGreen},
+        {1, 406, 300, kGreen},
+        {1, 400, 296, kGreen},
+        {1, 400, 305, kGreen},
+        {2, 401, 300, kRed},
+        {3, 401, 300, halfRedOverGreen},
+        {4, 98, 47, kWhite},
+        {4, 105, 54, kWhite},
+        {4, 97, 47, kBlack},
+        {4, 401, 300, kGreen},
+        {6, 698, 547, kWhite},
+        {6, 298, 197, kBlack},
+        {7, 397, 496, kWhite},
+        {7, 404, 503, kWhite},
+        {7, 698, 547, kBlack},
         // "busy", registered last, gives every animation its hot point (0, 0).
-        {11, 200, 200, kWhite}, {11, 207, 207, kWhite}, {11, 199, 199, kBlack},
+        {11, 200, 200, kWhite},
+        {11, 207, 207, kWhite},
+        {11, 199, 199, kBlack},
         // Selecting keeps the quad until the next move: the busy image on the default's 8 x 8.
         {12, 207, 207, kYellow},
         // Moved by the frame: 4 x 4; still loaded after the device reset.
-        {13, 200, 200, kYellow}, {13, 203, 203, kYellow}, {13, 204, 204, kBlack},
+        {13, 200, 200, kYellow},
+        {13, 203, 203, kYellow},
+        {13, 204, 204, kBlack},
         {14, 200, 200, kBlack},
     };
     std::map<int, platform::Image> frames;
     for (const Pixel& pixel : expected) {
         if (!frames.count(pixel.frame)) {
-            const auto image = platform::LoadImage((shots / ("frame-" + std::to_string(pixel.frame) + ".png")).string());
+            const auto image =
+                platform::LoadImage((shots / ("frame-" + std::to_string(pixel.frame) + ".png")).string());
             ASSERT_TRUE(image) << "frame " << pixel.frame;
             frames[pixel.frame] = *image;
         }

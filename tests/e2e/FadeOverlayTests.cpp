@@ -44,7 +44,8 @@ end
 )";
 
 // The white overlay lies under the fade quad, so the quad's alpha shows as what it leaves of white.
-const char* const kWhiteScene = "s = NewScene('s')\nMakeActiveScene(s)\nSetOverlay(s, 'white')\nOverlayEnabled(s, true)\n";
+const char* const kWhiteScene =
+    "s = NewScene('s')\nMakeActiveScene(s)\nSetOverlay(s, 'white')\nOverlayEnabled(s, true)\n";
 
 // Overlays "default" (white, as a game ships it), "white" and "red", each smaller than the view:
 // they are stretched over all of it.
@@ -116,44 +117,67 @@ TEST(Fades, AlphaStepsAndCompletionFramesAtAQuarterSecond) {
     const std::string changed = "0 SceneChanged 0 3\n";
     const FrameColors cases[] = {
         // Alpha 255, 191, 127, 63 over white, then hidden in the frame that shouts.
-        {"fade in from black", white + "SceneFadeIn(s, 1)\n", changed + "5 FadeInComplete\n",
+        {"fade in from black",
+         white + "SceneFadeIn(s, 1)\n",
+         changed + "5 FadeInComplete\n",
          {{1, Grey(0)}, {2, Grey(64)}, {3, Grey(128)}, {4, Grey(192)}, {5, kWhite}}},
-        {"fade in from red with five arguments; 256 is 0", white + "SceneFadeIn(s, 1, 255, 0, 256)\n",
-         changed + "5 FadeInComplete\n", {{1, kRed}, {2, 0xFFFF4040}, {5, kWhite}}},
-        {"four arguments fade in from black", white + "SceneFadeIn(s, 1, 255, 0)\n", changed + "5 FadeInComplete\n",
+        {"fade in from red with five arguments; 256 is 0",
+         white + "SceneFadeIn(s, 1, 255, 0, 256)\n",
+         changed + "5 FadeInComplete\n",
+         {{1, kRed}, {2, 0xFFFF4040}, {5, kWhite}}},
+        {"four arguments fade in from black",
+         white + "SceneFadeIn(s, 1, 255, 0)\n",
+         changed + "5 FadeInComplete\n",
          {{1, Grey(0)}, {2, Grey(64)}}},
         // Red, blue, green: (0, 255, 0) is blue. Alpha 0, 63, 127, 191, then 255 to stay.
-        {"fade out to blue, then it stays", white + "SceneFadeOut(1, 0, 255, 0)\n", changed + "5 FadeOutComplete\n",
+        {"fade out to blue, then it stays",
+         white + "SceneFadeOut(1, 0, 255, 0)\n",
+         changed + "5 FadeOutComplete\n",
          {{1, kWhite}, {2, 0xFFC0C0FF}, {3, 0xFF8080FF}, {4, 0xFF4040FF}, {5, kBlue}, {6, kBlue}}},
-        {"fade out to green, -1 being 255", white + "SceneFadeOut(1, 0, 0, -1)\n", changed + "5 FadeOutComplete\n",
+        {"fade out to green, -1 being 255",
+         white + "SceneFadeOut(1, 0, 0, -1)\n",
+         changed + "5 FadeOutComplete\n",
          {{5, 0xFF00FF00}}},
         // Rising to the middle (0, 127, 255), falling after it (128), then transparent and hidden.
-        {"flash", white + "SceneFlash(1, 0, 255, 0)\n", changed + "5 FlashComplete\n",
+        {"flash",
+         white + "SceneFlash(1, 0, 255, 0)\n",
+         changed + "5 FlashComplete\n",
          {{1, kWhite}, {2, 0xFF8080FF}, {3, kBlue}, {4, 0xFF7F7FFF}, {5, kWhite}, {6, kWhite}}},
-        {"a flash replaces a fade out that covers the view", white + "SceneFadeOut(0)\nat = {[2] = function() SceneFlash(0.5) end}\n",
-         changed + "1 FadeOutComplete\n4 FlashComplete\n", {{1, kBlack}, {2, kWhite}, {3, kBlack}, {4, kWhite}}},
-        {"a duration of 0 ends in the next update", white + "SceneFadeOut(0)\n", changed + "1 FadeOutComplete\n",
+        {"a flash replaces a fade out that covers the view",
+         white + "SceneFadeOut(0)\nat = {[2] = function() SceneFlash(0.5) end}\n",
+         changed + "1 FadeOutComplete\n4 FlashComplete\n",
+         {{1, kBlack}, {2, kWhite}, {3, kBlack}, {4, kWhite}}},
+        {"a duration of 0 ends in the next update",
+         white + "SceneFadeOut(0)\n",
+         changed + "1 FadeOutComplete\n",
          {{1, kBlack}, {2, kBlack}}},
         {"a negative duration too", white + "SceneFlash(-3)\n", changed + "1 FlashComplete\n", {{1, kWhite}}},
         // Global processes run before the scene: the fade advances in the same frame.
-        {"started by a global process", white + "at = {[2] = function() SceneFadeIn(s, 0.5) end}\n",
-         changed + "4 FadeInComplete\n", {{1, kWhite}, {2, kBlack}, {3, Grey(128)}, {4, kWhite}}},
+        {"started by a global process",
+         white + "at = {[2] = function() SceneFadeIn(s, 0.5) end}\n",
+         changed + "4 FadeInComplete\n",
+         {{1, kWhite}, {2, kBlack}, {3, Grey(128)}, {4, kWhite}}},
         // A scene process runs after the quads: shown at once with the black the quad was built
         // with, first advanced in the next frame.
         {"started by a scene process",
          white + "function Start_Init() end\nfunction Start_Update() if frame == 2 then SceneFadeIn(s, 0.5) end end\n"
                  "NewSceneProcess('Start', '', s)\n",
-         changed + "5 FadeInComplete\n", {{2, kBlack}, {3, kBlack}, {4, Grey(128)}, {5, kWhite}}},
+         changed + "5 FadeInComplete\n",
+         {{2, kBlack}, {3, kBlack}, {4, Grey(128)}, {5, kWhite}}},
         // A dormant scene's fade does not advance; it runs once the scene is active.
         {"a fade on a dormant scene waits",
          white + "d = NewScene('d')\nSceneFadeIn(d, 0.25)\nat = {[3] = function() MakeActiveScene(d) end}\n",
-         changed + "3 SceneChanged 3 4\n4 FadeInComplete\n", {{2, kWhite}, {3, kBlack}, {4, kBlack}}},
+         changed + "3 SceneChanged 3 4\n4 FadeInComplete\n",
+         {{2, kWhite}, {3, kBlack}, {4, kBlack}}},
         // Without a scene, or with a scene id that names something else, nothing starts.
         {"misses start nothing",
-         "SceneFadeOut(0)\nSceneFlash(0)\ns = NewScene('s')\nSceneFadeIn(2, 0)\nSceneFadeIn(99, 0)\nSceneFadeIn(nil, 0)\n"
-         "MakeActiveScene(2)\nSceneFadeOut(0)\nSceneFlash(0)\nMakeActiveScene(s)\nSceneFadeIn(s)\nSceneFadeIn(s, 0 / 0)\n"
+         "SceneFadeOut(0)\nSceneFlash(0)\ns = NewScene('s')\nSceneFadeIn(2, 0)\nSceneFadeIn(99, 0)\nSceneFadeIn(nil, "
+         "0)\n"
+         "MakeActiveScene(2)\nSceneFadeOut(0)\nSceneFlash(0)\nMakeActiveScene(s)\nSceneFadeIn(s)\nSceneFadeIn(s, 0 / "
+         "0)\n"
          "SceneFadeOut('x')\nSceneFlash(nil)\nOverlayEnabled(s, true)\n",
-         "0 SceneChanged 0 2\n0 SceneChanged 2 3\n", {{1, kWhite}, {2, kWhite}}},
+         "0 SceneChanged 0 2\n0 SceneChanged 2 3\n",
+         {{1, kWhite}, {2, kWhite}}},
     };
     for (const FrameColors& c : cases) ExpectFrames(c);
 }
@@ -173,7 +197,8 @@ end
 )";
     // Frame 3 draws b at once, its quad shown with the opaque black it was built with; b's fade
     // advances from frame 4 on, at full alpha first.
-    ExpectFrames({"fade out, switch, fade in", main,
+    ExpectFrames({"fade out, switch, fade in",
+                  main,
                   "0 SceneChanged 0 3\n3 FadeOutComplete\n3 SceneChanged 3 4\n6 FadeInComplete\n",
                   {{1, kWhite}, {2, Grey(128)}, {3, kBlack}, {4, kBlack}, {5, Grey(128)}, {6, kWhite}},
                   7});
@@ -190,10 +215,12 @@ MakeActiveScene(77)
 MakeActiveScene(0 / 0)
 print(GetActiveScene())
 )";
-    ExpectFrames({"ids", main,
+    ExpectFrames({"ids",
+                  main,
                   "0 SceneChanged 0 3\n0 SceneChanged 3 3\n0 SceneChanged 3 4\n0 SceneChanged 4 77\n"
                   "0 SceneChanged 77 0\n0\n",
-                  {}, 1});
+                  {},
+                  1});
 }
 
 TEST(Fades, ASceneThatLostItsNameStillFadesAndIsDestroyedWithoutTheNewName) {
@@ -208,8 +235,11 @@ MakeActiveScene(old)
 SceneFadeIn(old, 0.25)
 at = {[3] = function() DestroyScene(old) print(frame .. " " .. tostring(SceneID("x") == new) .. " " .. tostring(GetActiveScene() == old)) end}
 )";
-    ExpectFrames({"older scene", main, "true\n0 SceneChanged 0 3\n2 FadeInComplete\n3 true true\n",
-                  {{1, kBlack}, {2, kWhite}, {3, kBlack}}, 4});
+    ExpectFrames({"older scene",
+                  main,
+                  "true\n0 SceneChanged 0 3\n2 FadeInComplete\n3 true true\n",
+                  {{1, kBlack}, {2, kWhite}, {3, kBlack}},
+                  4});
 }
 
 TEST(Overlays, OnAndOffByPixel) {
@@ -225,11 +255,15 @@ at = {
   [5] = function() OverlayEnabled(s, true) SetOverlay(s, nil) SetOverlay(99, "white") OverlayEnabled(99, false) end,
 }
 )";
-    ExpectFrames({"enabled, disabled, truthy, nil", main, "0 SceneChanged 0 3\n",
+    ExpectFrames({"enabled, disabled, truthy, nil",
+                  main,
+                  "0 SceneChanged 0 3\n",
                   {{1, kRed}, {2, kBlack}, {3, kRed}, {4, kBlack}, {5, kRed}}});
     // Never given an overlay name, the scene shows "default" (white here), opaque.
-    ExpectFrames({"default", "s = NewScene('s')\nMakeActiveScene(s)\nOverlayEnabled(s, true)\n",
-                  "0 SceneChanged 0 3\n", {{1, kWhite}}});
+    ExpectFrames({"default",
+                  "s = NewScene('s')\nMakeActiveScene(s)\nOverlayEnabled(s, true)\n",
+                  "0 SceneChanged 0 3\n",
+                  {{1, kWhite}}});
 }
 
 TEST(Overlays, AMissingImageIsReportedOnceAndFadesStillRun) {
@@ -259,8 +293,11 @@ at = {
   [6] = function() SetOverlay(s, "red") SceneFadeOut(0.5) TestSimulateDeviceReset() end,
 }
 )";
-    ExpectFrames({"device loss", main, "0 SceneChanged 0 3\n8 FadeOutComplete\n",
-                  {{1, kRed}, {2, kRed}, {3, kBlack}, {5, kBlack}, {6, kRed}, {7, 0xFF800000}, {8, kBlack}}, 8},
+    ExpectFrames({"device loss",
+                  main,
+                  "0 SceneChanged 0 3\n8 FadeOutComplete\n",
+                  {{1, kRed}, {2, kRed}, {3, kBlack}, {5, kBlack}, {6, kRed}, {7, 0xFF800000}, {8, kBlack}},
+                  8},
                  true, "[Error] Overlay not found!\n[Error] Overlay not found!\n");
 }
 
@@ -290,9 +327,11 @@ at = {
   [5] = start(function() SceneFlash(0) end),
 }
 )";
-    ExpectFrames({"destroyed in handlers", main,
+    ExpectFrames({"destroyed in handlers",
+                  main,
                   "1 tick\n2 FadeInComplete\n3 FadeOutComplete\n5 FlashComplete\n",
-                  {{2, kBlack}, {6, kBlack}}, 7});
+                  {{2, kBlack}, {6, kBlack}},
+                  7});
 }
 
 }  // namespace

@@ -2,15 +2,15 @@
 
 #include "platform/Image.h"
 
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <fcntl.h>
 #include <fstream>
 #include <sstream>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -76,8 +76,9 @@ GameRun RunGame(const fs::path& gameFolder, const GameOptions& options) {
     const fs::path outPath = run.folder / ".stdout";
     const fs::path errPath = run.folder / ".stderr";
 
-    std::vector<std::string> args = {options.testHost ? PROSCENIUM_TESTHOST : PROSCENIUM_BINARY, "-quitafterframe:" + std::to_string(options.frames),
-                                      "-constantframetime:" + FormatSeconds(options.frameTime), "-noerrormsgboxes"};
+    std::vector<std::string> args = {options.testHost ? PROSCENIUM_TESTHOST : PROSCENIUM_BINARY,
+                                     "-quitafterframe:" + std::to_string(options.frames),
+                                     "-constantframetime:" + FormatSeconds(options.frameTime), "-noerrormsgboxes"};
     args.insert(args.end(), options.extraArgs.begin(), options.extraArgs.end());
 
     const pid_t child = fork();

@@ -7,9 +7,9 @@
 #include <vector>
 
 struct GameRun {
-    int exitCode = -1;        // -1: killed by a signal or timed out
-    std::string out;          // standard output
-    std::string err;          // standard error: the box lines
+    int exitCode = -1;             // -1: killed by a signal or timed out
+    std::string out;               // standard output
+    std::string err;               // standard error: the box lines
     std::filesystem::path folder;  // the copy the game ran in (kept for captured frames)
 };
 

@@ -5,13 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdint>
 #include <filesystem>
 #include <initializer_list>
 #include <map>
 #include <optional>
 #include <string>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -88,16 +88,28 @@ void ExpectPixels(const Shot& shot, std::initializer_list<Pixel> expected) {
 TEST(LayerDraw, FrontLayerOverBackAndLowerFeetOverHigherOnes) {
     // Scene rectangles: red x 0-19, y 20-39; green x 10-29, y 10-29; blue x 20-39, y 15-34; the
     // scene point (0, 0) of every layer is the screen point (400, 300).
-    ExpectPixels(RunSquares(""), {{405, 335, kRed}, {415, 325, kGreen}, {425, 325, kBlue}, {425, 312, kGreen},
-                                  {435, 332, kBlue}, {399, 320, kBlack}, {440, 320, kBlack}});
+    ExpectPixels(RunSquares(""), {{405, 335, kRed},
+                                  {415, 325, kGreen},
+                                  {425, 325, kBlue},
+                                  {425, 312, kGreen},
+                                  {435, 332, kBlue},
+                                  {399, 320, kBlack},
+                                  {440, 320, kBlack}});
 }
 
 TEST(LayerDraw, EachLayerScrollsByItsOwnParallax) {
     // Camera centre (100, 50): the front layer's origin is (-300, -250), the back layer's at half
     // speed (-350, -275). Red (back) then starts at screen (350, 295), green (front) at (310, 260).
-    ExpectPixels(RunSquares("SetCameraPosition(scene, 100, 50)\n"),
-                 {{350, 295, kRed}, {349, 295, kBlack}, {369, 314, kRed}, {370, 314, kBlack},
-                  {310, 260, kGreen}, {309, 260, kBlack}, {319, 279, kGreen}, {329, 279, kBlue}, {339, 284, kBlue}, {340, 284, kBlack}});
+    ExpectPixels(RunSquares("SetCameraPosition(scene, 100, 50)\n"), {{350, 295, kRed},
+                                                                     {349, 295, kBlack},
+                                                                     {369, 314, kRed},
+                                                                     {370, 314, kBlack},
+                                                                     {310, 260, kGreen},
+                                                                     {309, 260, kBlack},
+                                                                     {319, 279, kGreen},
+                                                                     {329, 279, kBlue},
+                                                                     {339, 284, kBlue},
+                                                                     {340, 284, kBlack}});
 }
 
 }  // namespace

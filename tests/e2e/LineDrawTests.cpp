@@ -79,9 +79,9 @@ struct Pixel {
 };
 
 TEST(LineDraw, LinesLandOnTheLayersViewWithTheirColoursOverTheSprites) {
-    const fs::path game = MakeGame({{"Resources/main.lua", kMain},
-                                    {"Resources/Sprites/Square/Square.lua",
-                                     "AddAnimation(\"Square\", \"a\", 1, 20, 20, 0, 20, 1)\n"}});
+    const fs::path game =
+        MakeGame({{"Resources/main.lua", kMain},
+                  {"Resources/Sprites/Square/Square.lua", "AddAnimation(\"Square\", \"a\", 1, 20, 20, 0, 20, 1)\n"}});
     EXPECT_TRUE(SaveSolidPng(game / "Resources/Sprites/Square/a.png", 20, 20, kBlue));
     // The fades' overlay, asked for by every scene drawn: without it the game reports it missing.
     EXPECT_TRUE(SaveSolidPng(game / "Resources/Sprites/Overlay/default.png", 20, 20, kBlack));

@@ -54,8 +54,8 @@ void ExpectFrame(const Pixels& expected, uint32_t background, int tolerance = 0)
 }
 
 uint32_t DistinctTexel(int column, int row) {
-    return 0xFF000000u | static_cast<uint32_t>(0x10 + 0x40 * column) << 16 | static_cast<uint32_t>(0x10 + 0x40 * row) << 8 |
-           0x5A;
+    return 0xFF000000u | static_cast<uint32_t>(0x10 + 0x40 * column) << 16 |
+           static_cast<uint32_t>(0x10 + 0x40 * row) << 8 | 0x5A;
 }
 
 std::vector<uint32_t> DistinctTexels(int width, int height) {
@@ -113,9 +113,9 @@ TEST_F(Device, TextureTimesVertexColourThenBlendedOverTheFrame) {
         device::SetTexture(&texture);
         DrawQuad(100 - 0.5f, 100 - 0.5f, 102 - 0.5f, 102 - 0.5f, c.vertex);
         device::SetTexture(nullptr);
-        ExpectFrame({{{100, 100}, c.expected}, {{101, 100}, c.expected}, {{100, 101}, c.expected},
-                     {{101, 101}, c.expected}},
-                    c.clear | 0xFF000000, c.tolerance);
+        ExpectFrame(
+            {{{100, 100}, c.expected}, {{101, 100}, c.expected}, {{100, 101}, c.expected}, {{101, 101}, c.expected}},
+            c.clear | 0xFF000000, c.tolerance);
     }
 }
 
@@ -197,8 +197,11 @@ TEST_F(Device, PrimitivesAreCountedAsTheOriginalDeviceCountsThem) {
         {"points", PrimitiveType::PointList, 2, {at(5, 5), at(7, 5), at(9, 5)}, {{{5, 5}, white}, {{7, 5}, white}}},
         {"lines", PrimitiveType::LineList, 1, {at(10, 30), at(14, 30), at(20, 30)}, row(30, 10, 14)},
         {"line strip", PrimitiveType::LineStrip, 2, {at(10, 30), at(12, 30), at(14, 30), at(20, 30)}, row(30, 10, 14)},
-        {"triangles", PrimitiveType::TriangleList, 2,
-         {at(l, t), at(r, t), at(r, b), at(l, t), at(r, b), at(l, b), at(40, 40)}, square},
+        {"triangles",
+         PrimitiveType::TriangleList,
+         2,
+         {at(l, t), at(r, t), at(r, b), at(l, t), at(r, b), at(l, b), at(40, 40)},
+         square},
         {"strip", PrimitiveType::TriangleStrip, 2, {at(l, t), at(r, t), at(l, b), at(r, b), at(40, 40)}, square},
         {"fan", PrimitiveType::TriangleFan, 2, {at(l, t), at(r, t), at(r, b), at(l, b), at(40, 40)}, square},
     };

@@ -40,19 +40,27 @@ TEST(CommandLineParsing, OptionsValuesAndWhatIsIgnored) {
         {"full screen", {"-fullscreen"}, line([](CommandLine& c) { c.windowed = false; })},
         {"the last of windowed and full screen wins", {"-fullscreen", "-windowed"}, {}},
         {"sizes", {"-width:1024", "-height:768"}, line([](CommandLine& c) { c.width = 1024, c.height = 768; })},
-        {"slash and any case", {"/WIDTH:640", "/Height:480"}, line([](CommandLine& c) { c.width = 640, c.height = 480; })},
-        {"start position, negative too", {"-startx:-10", "-starty:20"},
-         line([](CommandLine& c) { c.startX = -10, c.startY = 20; })},
-        {"frame time and quitting", {"-constantframetime:0.25", "-quitafterframe:12"},
-         line([](CommandLine& c) { c.constantFrameTime = 0.25, c.quitAfterFrame = 12; })},
-        {"flags", {"-noerrormsgboxes", "-Automation"}, line([](CommandLine& c) { c.noErrorMsgBoxes = c.automation = true; })},
+        {"slash and any case", {"/WIDTH:640", "/Height:480"}, line([](CommandLine& c) {
+             c.width = 640, c.height = 480;
+         })},
+        {"start position, negative too", {"-startx:-10", "-starty:20"}, line([](CommandLine& c) {
+             c.startX = -10, c.startY = 20;
+         })},
+        {"frame time and quitting", {"-constantframetime:0.25", "-quitafterframe:12"}, line([](CommandLine& c) {
+             c.constantFrameTime = 0.25, c.quitAfterFrame = 12;
+         })},
+        {"flags", {"-noerrormsgboxes", "-Automation"}, line([](CommandLine& c) {
+             c.noErrorMsgBoxes = c.automation = true;
+         })},
         {"device options are accepted and change nothing",
          {"-adapter:1", "-forcehal", "-forceref", "-forcepurehwvp", "-forcehwvp", "-forceswvp", "-forcevsync:1",
           "-nostats", "-relaunchmce"},
          {}},
         {"unknown options and plain words", {"-bogus:3", "game.lua", "width:5", "-", "/"}, {}},
         {"bad values are ignored", {"-width:wide", "-height:-5", "-width:12px", "-quitafterframe:", "-startx"}, {}},
-        {"a frame time that is no time", {"-constantframetime:nan", "-constantframetime:-1", "-constantframetime:x"}, {}},
+        {"a frame time that is no time",
+         {"-constantframetime:nan", "-constantframetime:-1", "-constantframetime:x"},
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -123,10 +131,12 @@ TEST(Framework, CallbacksRunInTheirOrderFromDeviceCreationToShutdown) {
     }
     EXPECT_FALSE(platform::HasWindow());
     EXPECT_FALSE(platform::device::Exists());
-    const std::vector<std::string> expected = {
-        "create", "reset", "created",
-        "move 0.250000 0.250000", "render", "move 0.500000 0.250000", "render", "move 0.750000 0.250000", "render",
-        "loop ended", "lost", "destroy"};
+    const std::vector<std::string> expected = {"create",  "reset",
+                                               "created", "move 0.250000 0.250000",
+                                               "render",  "move 0.500000 0.250000",
+                                               "render",  "move 0.750000 0.250000",
+                                               "render",  "loop ended",
+                                               "lost",    "destroy"};
     EXPECT_EQ(log, expected);
 }
 
@@ -137,8 +147,8 @@ TEST(Framework, TheAcceptanceTestSeesTheForcedTextureLimitsAndMayRefuse) {
         bool square;
         bool powerOfTwo;
     };
-    const Case cases[] = {{nullptr, true, false, false}, {"square", true, true, false},
-                          {"pow2,square", false, true, true}};
+    const Case cases[] = {
+        {nullptr, true, false, false}, {"square", true, true, false}, {"pow2,square", false, true, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.limits ? c.limits : "none");
         if (c.limits) setenv("PROSCENIUM_TEXTURE_LIMITS", c.limits, 1);
@@ -197,8 +207,8 @@ TEST(Framework, MessagesArriveInOrderBeforeTheNextFrameAndPostingFromTheCallback
     platform::PostMessage({msg::Socket, 7, 0});
     platform::PostMessage({msg::MouseMove, 0, 0});
     platform::MainLoop();
-    EXPECT_EQ(log, (std::vector<std::string>{"msg 405 7", "msg 200 0", "move", "msg 406 8", "msg 406 0", "move",
-                                             "move"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"msg 405 7", "msg 200 0", "move", "msg 406 8", "msg 406 0", "move", "move"}));
 }
 
 TEST(Framework, CloseEscapeAndTheirConsumption) {
@@ -391,7 +401,8 @@ TEST(Framework, TheCursorIsPlacedOnTheLogicalScreenWhateverTheWindowSize) {
         SCOPED_TRACE(std::string(c.width) + " x " + c.height);
         HeadlessRun run({std::string("-width:") + c.width, std::string("-height:") + c.height});
         ASSERT_TRUE(HeadlessRun::CreateDevice());
-        for (const platform::Point point : {platform::Point{0, 0}, platform::Point{123, 456}, platform::Point{799, 599}}) {
+        for (const platform::Point point :
+             {platform::Point{0, 0}, platform::Point{123, 456}, platform::Point{799, 599}}) {
             platform::SetCursorPos(point);
             const platform::Point cursor = platform::GetCursorPos();
             EXPECT_EQ(cursor.x, point.x);

@@ -45,9 +45,9 @@ struct FitCase {
 
 TEST(FitTextureSize, FollowsTheDeviceLimits) {
     const FitCase cases[] = {
-        {true, false, 1, 1.5f, 2, 1},     {true, false, 3, 100, 2, 64},   {true, false, 128, 129.7f, 128, 128},
-        {true, true, 100, 30, 64, 64},    {false, false, 100.5f, 30, 100.5f, 30},
-        {false, true, 10, 30, 30, 30},    {true, false, 0, -5, 1, 1},     {true, false, 1e30f, 2, 1 << 30, 2},
+        {true, false, 1, 1.5f, 2, 1},  {true, false, 3, 100, 2, 64},           {true, false, 128, 129.7f, 128, 128},
+        {true, true, 100, 30, 64, 64}, {false, false, 100.5f, 30, 100.5f, 30}, {false, true, 10, 30, 30, 30},
+        {true, false, 0, -5, 1, 1},    {true, false, 1e30f, 2, 1 << 30, 2},
     };
     for (const FitCase& c : cases) {
         PowerOfTwoTexturesOnly = c.powerOfTwo;

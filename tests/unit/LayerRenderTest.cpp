@@ -39,7 +39,9 @@ void* CountedAllocation(std::size_t size, std::size_t alignment = alignof(std::m
 
 void* operator new(std::size_t size) { return CountedAllocation(size); }
 void* operator new[](std::size_t size) { return CountedAllocation(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size, alignof(std::max_align_t)); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    return Allocate(size, alignof(std::max_align_t));
+}
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
     return Allocate(size, alignof(std::max_align_t));
 }
@@ -115,8 +117,10 @@ protected:
         object->SetSprite(sprite, kSquares);
         object->SetAnimation("a");
         object->SetPositionXY(footX, footY);
-        if constexpr (std::is_same_v<T, LuaProp>) layer.props.ids.insert(object->id);
-        else layer.actors.ids.insert(object->id);
+        if constexpr (std::is_same_v<T, LuaProp>)
+            layer.props.ids.insert(object->id);
+        else
+            layer.actors.ids.insert(object->id);
     }
 
     static uint32_t PixelAt(const platform::device::FrameImage& frame, int x, int y) {
@@ -124,7 +128,7 @@ protected:
     }
 
     const TempGame game_{std::map<std::string, std::string>{{"Resources/Sprites/Red/readme.txt", ""},
-                                                       {"Resources/Sprites/Blue/readme.txt", ""}}};
+                                                            {"Resources/Sprites/Blue/readme.txt", ""}}};
     std::vector<std::unique_ptr<Layer>> layers_;
 };
 

@@ -19,17 +19,64 @@ namespace vk = platform::vk;
 
 // Key positions as USB HID usage ids.
 enum Usage {
-    UsageA = 4, UsageM = 16, UsageQ = 20, Usage1 = 30, Usage0 = 39, UsageEnter = 40, UsageEscape = 41,
-    UsageBackspace = 42, UsageTab = 43, UsageSpace = 44, UsageMinus = 45, UsageEquals = 46, UsageLeftBracket = 47,
-    UsageRightBracket = 48, UsageBackslash = 49, UsageSemicolon = 51, UsageApostrophe = 52, UsageGrave = 53,
-    UsageComma = 54, UsagePeriod = 55, UsageSlash = 56, UsageCapsLock = 57, UsageF1 = 58, UsageF10 = 67,
-    UsageF11 = 68, UsageF12 = 69, UsagePrintScreen = 70, UsagePause = 72, UsageInsert = 73, UsageHome = 74,
-    UsagePageUp = 75, UsageDelete = 76, UsageEnd = 77, UsagePageDown = 78, UsageRight = 79, UsageLeft = 80,
-    UsageDown = 81, UsageUp = 82, UsageNumLock = 83, UsageKeypadDivide = 84, UsageKeypadMultiply = 85,
-    UsageKeypadMinus = 86, UsageKeypadPlus = 87, UsageKeypadEnter = 88, UsageKeypad1 = 89, UsageKeypad5 = 93,
-    UsageKeypad7 = 95, UsageKeypad0 = 98, UsageKeypadPeriod = 99, UsageApplication = 101, UsageLeftCtrl = 224,
-    UsageLeftShift = 225, UsageLeftAlt = 226, UsageLeftGui = 227, UsageRightCtrl = 228, UsageRightShift = 229,
-    UsageRightAlt = 230, UsageRightGui = 231,
+    UsageA = 4,
+    UsageM = 16,
+    UsageQ = 20,
+    Usage1 = 30,
+    Usage0 = 39,
+    UsageEnter = 40,
+    UsageEscape = 41,
+    UsageBackspace = 42,
+    UsageTab = 43,
+    UsageSpace = 44,
+    UsageMinus = 45,
+    UsageEquals = 46,
+    UsageLeftBracket = 47,
+    UsageRightBracket = 48,
+    UsageBackslash = 49,
+    UsageSemicolon = 51,
+    UsageApostrophe = 52,
+    UsageGrave = 53,
+    UsageComma = 54,
+    UsagePeriod = 55,
+    UsageSlash = 56,
+    UsageCapsLock = 57,
+    UsageF1 = 58,
+    UsageF10 = 67,
+    UsageF11 = 68,
+    UsageF12 = 69,
+    UsagePrintScreen = 70,
+    UsagePause = 72,
+    UsageInsert = 73,
+    UsageHome = 74,
+    UsagePageUp = 75,
+    UsageDelete = 76,
+    UsageEnd = 77,
+    UsagePageDown = 78,
+    UsageRight = 79,
+    UsageLeft = 80,
+    UsageDown = 81,
+    UsageUp = 82,
+    UsageNumLock = 83,
+    UsageKeypadDivide = 84,
+    UsageKeypadMultiply = 85,
+    UsageKeypadMinus = 86,
+    UsageKeypadPlus = 87,
+    UsageKeypadEnter = 88,
+    UsageKeypad1 = 89,
+    UsageKeypad5 = 93,
+    UsageKeypad7 = 95,
+    UsageKeypad0 = 98,
+    UsageKeypadPeriod = 99,
+    UsageApplication = 101,
+    UsageLeftCtrl = 224,
+    UsageLeftShift = 225,
+    UsageLeftAlt = 226,
+    UsageLeftGui = 227,
+    UsageRightCtrl = 228,
+    UsageRightShift = 229,
+    UsageRightAlt = 230,
+    UsageRightGui = 231,
 };
 
 // The layout's key code for a key that types nothing: its position with bit 30 set.
@@ -45,6 +92,7 @@ TEST(KeyTranslation, VirtualKeysScanCodesAndExtendedFlags) {
         int scanCode;
         bool extended;
     };
+    // clang-format off
     const Case cases[] = {
         {"letter", UsageA, 'a', false, 'A', 0x1E, false},
         {"letter where AZERTY puts it: by the layout, scan code by position", UsageQ, 'a', false, 'A', 0x10, false},
@@ -109,6 +157,7 @@ TEST(KeyTranslation, VirtualKeysScanCodesAndExtendedFlags) {
         {"Menu key", UsageApplication, Unprintable(UsageApplication), false, vk::Apps, 0x5D, true},
         {"a key without a virtual key", 0, 0, false, 0, 0, false},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const auto key = TranslateKey(c.usage, c.layoutKey, c.numLock);
@@ -135,6 +184,7 @@ TEST(KeyMessages, KeyAndSystemKeyMessagesWithTheirControlCharacters) {
         KeyEvent event;  // usage, layout key, down, repeat, alt, ctrl, numLock
         std::vector<Message> expected;
     };
+    // clang-format off
     const Case cases[] = {
         {"press", {UsageA, 'a', true, false, false, false, false}, {{msg::KeyDown, 'A', 0x001E0001}}},
         {"auto-repeat: previous state set", {UsageA, 'a', true, true, false, false, false},
@@ -179,6 +229,7 @@ TEST(KeyMessages, KeyAndSystemKeyMessagesWithTheirControlCharacters) {
          {{msg::KeyUp, vk::Snapshot, 0xC1370001}}},
         {"an unknown key", {0, 0, true, false, false, false, false}, {}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(Describe(KeyMessages(c.event)), Describe(c.expected));
@@ -197,6 +248,7 @@ TEST(DoubleClick, SecondPressOfTheSameButtonSoonAndNearby) {
         const char* name;
         std::vector<Press> presses;
     };
+    // clang-format off
     const Case cases[] = {
         {"a second press", {{1, 1000, 10, 10, false}, {1, 1100, 10, 10, true}}},
         {"500 ms is still a double click", {{1, 1000, 10, 10, false}, {1, 1500, 10, 10, true}}},
@@ -211,6 +263,7 @@ TEST(DoubleClick, SecondPressOfTheSameButtonSoonAndNearby) {
          {{1, 0, 10, 10, false}, {1, 10, 50, 50, false}, {1, 20, 51, 51, true}}},
         {"the tick counter wrapping", {{1, 0xFFFFFF00u, 10, 10, false}, {1, 0x00000010u, 10, 10, true}}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         DoubleClickTracker tracker;

@@ -51,14 +51,33 @@ TEST(RegionGeometry, BoundsAndAxes) {
     };
     const float h = std::sqrt(0.5f);
     const Case cases[] = {
-        {"clockwise square: inward normals", kSquare, {0, 0}, {10, 10}, {5, 5}, 7.0710678f,
+        {"clockwise square: inward normals",
+         kSquare,
+         {0, 0},
+         {10, 10},
+         {5, 5},
+         7.0710678f,
          {{{1, 0}, 0, 10}, {{0, 1}, 0, 10}, {{-1, 0}, -10, 0}, {{0, -1}, -10, 0}}},
-        {"counter-clockwise square: outward normals", {{0, 0}, {0, 10}, {10, 10}, {10, 0}}, {0, 0}, {10, 10},
-         {5, 5}, 7.0710678f, {{{0, -1}, -10, 0}, {{-1, 0}, -10, 0}, {{0, 1}, 0, 10}, {{1, 0}, 0, 10}}},
-        {"all coordinates negative", {{-20, -20}, {-10, -20}, {-10, -10}}, {-20, -20}, {-10, -10}, {-15, -15},
-         7.0710678f, {{{h, -h}, 0, 7.0710678f}, {{0, 1}, -20, -10}, {{-1, 0}, 10, 20}}},
-        {"a zero-length edge has a zero normal and an empty interval", {{0, 0}, {10, 0}, {10, 0}, {0, 10}},
-         {0, 0}, {10, 10}, {5, 5}, 7.0710678f,
+        {"counter-clockwise square: outward normals",
+         {{0, 0}, {0, 10}, {10, 10}, {10, 0}},
+         {0, 0},
+         {10, 10},
+         {5, 5},
+         7.0710678f,
+         {{{0, -1}, -10, 0}, {{-1, 0}, -10, 0}, {{0, 1}, 0, 10}, {{1, 0}, 0, 10}}},
+        {"all coordinates negative",
+         {{-20, -20}, {-10, -20}, {-10, -10}},
+         {-20, -20},
+         {-10, -10},
+         {-15, -15},
+         7.0710678f,
+         {{{h, -h}, 0, 7.0710678f}, {{0, 1}, -20, -10}, {{-1, 0}, 10, 20}}},
+        {"a zero-length edge has a zero normal and an empty interval",
+         {{0, 0}, {10, 0}, {10, 0}, {0, 10}},
+         {0, 0},
+         {10, 10},
+         {5, 5},
+         7.0710678f,
          {{{1, 0}, 0, 10}, {{0, 1}, 0, 10}, {{0, 0}, 0, 0}, {{-h, -h}, -7.0710678f, 0}}},
     };
     for (const Case& c : cases) {
@@ -84,13 +103,13 @@ TEST(RegionGeometry, NormalizeHasAnAnswerForEveryVector) {
     const float inf = std::numeric_limits<float>::infinity();
     const struct {
         Vector2 in, out;
-    } cases[] = {{{3, -4}, {0.6f, -0.8f}}, {{0, 0}, {0, 0}}, {{huge, huge}, {h, h}},
-                 {{kNaN, 1}, {0, 0}},     {{inf, 0}, {0, 0}}};
+    } cases[] = {
+        {{3, -4}, {0.6f, -0.8f}}, {{0, 0}, {0, 0}}, {{huge, huge}, {h, h}}, {{kNaN, 1}, {0, 0}}, {{inf, 0}, {0, 0}}};
     for (const auto& c : cases) ExpectNear(Normalize(c.in), c.out);
 }
 
 TEST(RegionGeometry, PreTestsTouchingRules) {
-    EXPECT_TRUE(CirclesOverlap({0, 0}, 5, {10, 0}, 5));    // touching circles overlap
+    EXPECT_TRUE(CirclesOverlap({0, 0}, 5, {10, 0}, 5));  // touching circles overlap
     EXPECT_FALSE(CirclesOverlap({0, 0}, 5, {10.1f, 0}, 5));
     EXPECT_FALSE(BoxesOverlap({0, 0}, 5, 5, {10, 0}, 5, 5));  // touching boxes do not
     EXPECT_TRUE(BoxesOverlap({0, 0}, 5, 5, {9.9f, 0}, 5, 5));
@@ -116,11 +135,10 @@ TEST(RegionGeometry, ContainsPointOnAndAroundTheSquare) {
         float x, y;
         bool inside;
     } cases[] = {
-        {5, 5, true},    {10, 5, true},  {5, 0, true},    // edges x = 10 and y = 0 count as inside
-        {0, 5, false},   {5, 10, false},                  // edges x = 0 and y = 10 do not
-        {10, 0, true},   {0, 0, false},  {10, 10, false}, {0, 10, false},  // a corner only with both edges
-        {-1, 5, false},  {11, 5, false}, {5, -1, false},  {5, 11, false},
-        {kNaN, 5, false}, {5, kNaN, false},
+        {5, 5, true},   {10, 5, true},  {5, 0, true},                     // edges x = 10 and y = 0 count as inside
+        {0, 5, false},  {5, 10, false},                                   // edges x = 0 and y = 10 do not
+        {10, 0, true},  {0, 0, false},  {10, 10, false}, {0, 10, false},  // a corner only with both edges
+        {-1, 5, false}, {11, 5, false}, {5, -1, false},  {5, 11, false}, {kNaN, 5, false}, {5, kNaN, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
@@ -224,8 +242,7 @@ TEST(RegionTransform, TurnsAndScalesAboutThePivot) {
         {"quarter turn about the centre", 0, kPi / 2, {}, {{110, 90}, {110, 110}, {90, 110}, {90, 90}}},
         {"double about the centre", 1, 0, {}, {{80, 80}, {120, 80}, {120, 120}, {80, 120}}},
         {"double about a pivot 10 above", 1, 0, {0, 10, 0}, {{80, 90}, {120, 90}, {120, 130}, {80, 130}}},
-        {"quarter turn about a pivot 10 above", 0, kPi / 2, {0, 10, 0},
-         {{100, 80}, {100, 100}, {80, 100}, {80, 80}}},
+        {"quarter turn about a pivot 10 above", 0, kPi / 2, {0, 10, 0}, {{100, 80}, {100, 100}, {80, 100}, {80, 80}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -346,8 +363,8 @@ TEST_F(RegionDebugDrawing, OutlineAndNormalsAtTheLayersOrigin) {
         region->DrawDebug(camera, 0.5f, 0.5f);
         const device::FrameImage frame = device::CaptureFrame();
         ASSERT_EQ(frame.width, 800);
-        EXPECT_EQ(Pixel(frame, 310, 250), c.outline);  // top edge
-        EXPECT_EQ(Pixel(frame, 340, 280), c.outline);  // right edge
+        EXPECT_EQ(Pixel(frame, 310, 250), c.outline);    // top edge
+        EXPECT_EQ(Pixel(frame, 340, 280), c.outline);    // right edge
         EXPECT_EQ(Pixel(frame, 320, 255), 0xFFFFFF00u);  // the top edge's normal points inward (down)
         EXPECT_EQ(Pixel(frame, 320, 245), background);
         EXPECT_EQ(Pixel(frame, 320, 270), background);

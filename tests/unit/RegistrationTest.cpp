@@ -8,6 +8,7 @@
 
 // The global names scripts may call, by family; a family joins this list when it lands.
 TEST(Registration, TheTableHoldsExactlyTheLandedFamiliesOnce) {
+    // clang-format off
     const std::vector<std::string> expected = {
         // objects, processes, destruction, random numbers, debug drawing, the window
         "CloseGame", "DeleteGlobalProcess", "DeleteSceneProcess", "DestroyActor", "DestroyParticleSystem",
@@ -44,6 +45,7 @@ TEST(Registration, TheTableHoldsExactlyTheLandedFamiliesOnce) {
         "IsPointInSpriteRegion", "LayerRegionAddPoint", "NewLayerRegion", "NewSpriteRegion", "SetLayerRegionActive",
         "SetSpriteRegionActive",
     };
+    // clang-format on
     std::multiset<std::string> registered;
     for (const ScriptFunction& function : AllScriptFunctions()) {
         registered.insert(function.name);

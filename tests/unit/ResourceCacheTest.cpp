@@ -193,10 +193,10 @@ TEST(CutFrames, UnusableSizesGiveNoFrames) {
         int frames;
         bool square;
     } cases[] = {
-        {nan, 300, 3, false}, {100, nan, 3, false},  {100, inf, 3, false},  {-100, 300, 3, false},
-        {0.5f, 300, 3, false}, {100, 300, 0, false}, {100, 300, -1, false}, {1e9f, 300, 3, false},
-        {100, 2, 3, false},     // a band under one row
-        {16384, 16384, 1, false},  // too many pixels to hold
+        {nan, 300, 3, false},     {100, nan, 3, false},  {100, inf, 3, false},
+        {-100, 300, 3, false},    {0.5f, 300, 3, false}, {100, 300, 0, false},
+        {100, 300, -1, false},    {1e9f, 300, 3, false}, {100, 2, 3, false},  // a band under one row
+        {16384, 16384, 1, false},                                             // too many pixels to hold
         {4096, 4096, 4096, true},  // every one-row band made a 4096 x 4096 texture
     };
     const platform::Image strip = RowStrip(2, 2);

@@ -86,10 +86,10 @@ TEST_F(SceneWalk, DeadActorsAndPropsLeaveWhenTheirManagerIsDone) {
       act.A = function(id) DestroyActor(id) end         -- itself
       act.C = function(id) DestroyActor(b) end          -- a smaller id, already updated
     )");
-    EXPECT_EQ(Frame(), "A:u B:u C:u");  // the static prop runs no _Update
+    EXPECT_EQ(Frame(), "A:u B:u C:u");       // the static prop runs no _Update
     EXPECT_EQ(Global("GetType(a)"), "nil");  // gone at the end of the update that destroyed it
-    EXPECT_EQ(Global("GetType(b)"), "B");   // marked, kept until its manager's next update
-    EXPECT_EQ(Frame(), "C:u");              // b is removed without another update
+    EXPECT_EQ(Global("GetType(b)"), "B");    // marked, kept until its manager's next update
+    EXPECT_EQ(Frame(), "C:u");               // b is removed without another update
     EXPECT_EQ(Global("GetType(b)"), "nil");
     Run("DestroyProp(p)");
     Frame();
@@ -163,7 +163,8 @@ TEST_F(SceneWalk, CollisionHandlersMayDestroyTheirLayerTheirSceneOrRegions) {
           b = NewActor("Logger", "B", scene, "L"); Box(b, 4, 0)
           c = NewActor("Logger", "C", scene, "L"); Box(c, 0, 4)
           for _, id in ipairs({a, b, c}) do ListenForCue(id, "ActorCollision") end
-          act.hitA = )" + std::string(test.handler));
+          act.hitA = )" +
+            std::string(test.handler));
         EXPECT_EQ(Frame(), test.frame);
         Run("DestroyScene(scene); act = {}");
         Frame();

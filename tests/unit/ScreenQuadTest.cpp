@@ -15,8 +15,8 @@ TEST(ScreenQuad, ColorArgumentsKeepTheLowByteOfTheirTruncation) {
         double value;
         int byte;
     } cases[] = {
-        {0, 0}, {255, 255}, {255.9, 255}, {256, 0}, {257.5, 1}, {-1, 255}, {-0.9, 0}, {-256, 0}, {-257, 255},
-        {511, 255}, {4294967296.0 + 7, 7}, {1e20, 0}, {nan, 0}, {inf, 0}, {-inf, 0},
+        {0, 0},      {255, 255}, {255.9, 255},          {256, 0},  {257.5, 1}, {-1, 255}, {-0.9, 0}, {-256, 0},
+        {-257, 255}, {511, 255}, {4294967296.0 + 7, 7}, {1e20, 0}, {nan, 0},   {inf, 0},  {-inf, 0},
     };
     for (const auto& c : cases) EXPECT_EQ(ColorByte(c.value), c.byte) << c.value;
 }
@@ -41,7 +41,8 @@ TEST(ScreenQuad, BuiltIdleHiddenBlackAndHalfAPixelOut) {
     EXPECT_EQ(quad.mode, ScreenQuadMode::Idle);
     EXPECT_TRUE(quad.hidden);
     EXPECT_EQ(quad.textureName, "default");
-    const float corners[4][4] = {{-0.5f, -0.5f, 0, 0}, {799.5f, -0.5f, 1, 0}, {799.5f, 599.5f, 1, 1}, {-0.5f, 599.5f, 0, 1}};
+    const float corners[4][4] = {
+        {-0.5f, -0.5f, 0, 0}, {799.5f, -0.5f, 1, 0}, {799.5f, 599.5f, 1, 1}, {-0.5f, 599.5f, 0, 1}};
     for (int i = 0; i < 4; ++i) {
         const platform::ScreenVertex& vertex = quad.vertices[i];
         EXPECT_EQ(vertex.x, corners[i][0]);

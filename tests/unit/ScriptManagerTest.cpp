@@ -49,7 +49,8 @@ TEST_F(ScriptHost, BoxTextsNameTheCallAndLeaveTheStackAlone) {
     const std::string text = err.Text();
     EXPECT_EQ(lua_gettop(host_.luaState), top);
     std::string expected;
-    for (int i = 0; i < 100; ++i) expected += "[Error!] Lua Error with Ship_Update: ./Resources/main.lua:3: engine failure\n";
+    for (int i = 0; i < 100; ++i)
+        expected += "[Error!] Lua Error with Ship_Update: ./Resources/main.lua:3: engine failure\n";
     expected += "[Error!] Lua Error with Crate_Update: (error object is a table value)\n";
     expected += "[Error!] Lua Error with Ship_Missing: attempt to call a nil value\n";
     EXPECT_EQ(text, expected);
@@ -98,7 +99,10 @@ TEST(ScriptHostRegistry, DestructorDeletesWhatIsLeftAndDestroyForgetsTheId) {
 TEST(ScriptHostIds, IdsCountUpAndAreNeverReused) {
     const LuaObject a;
     const int next = a.id + 1;
-    { LuaObject b; EXPECT_EQ(b.id, next); }
+    {
+        LuaObject b;
+        EXPECT_EQ(b.id, next);
+    }
     const LuaObject c;
     EXPECT_EQ(c.id, next + 1);
 }

@@ -137,7 +137,9 @@ TEST_F(SpriteAnimationDraw, FrameLandsOnItsPixelsWithItsBandFlipAndColour) {
         animation.SetColor(c.color[0], c.color[1], c.color[2], c.color[3]);
         DrawAt(animation, 10, 20);
         ExpectFrame(Texels(c.frame, animation.quad[0].color,
-                           [&](int x, int y) { return std::pair{10 + (c.flipped ? kSide - 1 - x : x), 20 + y}; }),
+                           [&](int x, int y) {
+                               return std::pair{10 + (c.flipped ? kSide - 1 - x : x), 20 + y};
+                           }),
                     c.tolerance);
     }
 }
@@ -192,9 +194,17 @@ TEST_F(SpriteAnimationDraw, PendingScaleAndRotationTurnAboutTheFeet) {
         std::function<std::pair<int, int>(int, int)> place;
         int texelPixels;  // pixels per texel side
     } cases[] = {
-        {"scale 2", true, false, [](int x, int y) { return std::pair{10 + 2 * x, 20 + 2 * y}; }, 2},
+        {"scale 2", true, false,
+         [](int x, int y) {
+             return std::pair{10 + 2 * x, 20 + 2 * y};
+         },
+         2},
         // Clockwise: the top row becomes the right column.
-        {"quarter turn", false, true, [](int x, int y) { return std::pair{9 - y, 20 + x}; }, 1},
+        {"quarter turn", false, true,
+         [](int x, int y) {
+             return std::pair{9 - y, 20 + x};
+         },
+         1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

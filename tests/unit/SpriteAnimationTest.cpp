@@ -28,8 +28,14 @@ TEST(SpriteAnimation, IsBuiltFromItsDefinition) {
         float frameHeight, textureWidth, textureHeight;
         int frameCount;
     } cases[] = {
-        {"short delay list repeats its last", {4, 64, 256, 0, 0, {0.1f, 0.2f}}, false, {0.1f, 0.2f, 0.2f, 0.2f}, 64,
-         64, 256, 4},
+        {"short delay list repeats its last",
+         {4, 64, 256, 0, 0, {0.1f, 0.2f}},
+         false,
+         {0.1f, 0.2f, 0.2f, 0.2f},
+         64,
+         64,
+         256,
+         4},
         {"extra delays are dropped", {2, 10, 30, 0, 0, {0.5f, 0.25f, 1}}, false, {0.5f, 0.25f}, 15, 10, 30, 2},
         {"fitted size is the whole strip's", {3, 100, 300, 0, 0, {1}}, true, {1, 1, 1}, 100, 64, 256, 3},
         {"no delays", {2, 8, 8, 0, 0, {}}, false, {0, 0}, 4, 8, 8, 2},
@@ -95,12 +101,9 @@ TEST(SpriteAnimation, ColourPacksTruncatedLowEightBitsOfEachChannel) {
         float r, g, b, a;
         uint32_t packed;
     } cases[] = {
-        {300, -1, 128, 255, 0xFF2CFF80},
-        {256, 0, 0, 0, 0x00000000},
-        {255.9f, 0.5f, -0.5f, -1, 0xFFFF0000},
-        {-255, -256, -257.5f, 511, 0xFF0100FF},
-        {nan, inf, -inf, 1e30f, 0x00000000},
-        {16777215, 3e9f, -3e9f, 1, 0x01FF0000},
+        {300, -1, 128, 255, 0xFF2CFF80},       {256, 0, 0, 0, 0x00000000},
+        {255.9f, 0.5f, -0.5f, -1, 0xFFFF0000}, {-255, -256, -257.5f, 511, 0xFF0100FF},
+        {nan, inf, -inf, 1e30f, 0x00000000},   {16777215, 3e9f, -3e9f, 1, 0x01FF0000},
     };
     SpriteAnimation animation(SpriteDef{1, 8, 8, 0, 0, {0}}, "Walk", "Ship");
     for (const auto& c : cases) {
@@ -123,10 +126,18 @@ TEST(SpriteAnimation, ScaleThenRotationPivotAboutTheFeet) {
         bool scalePending, rotationPending;
         Corner corners[4];
     } cases[] = {
-        {"nothing pending", 2, kPi / 2, false, false,
+        {"nothing pending",
+         2,
+         kPi / 2,
+         false,
+         false,
          {{99.5f, 199.5f}, {131.5f, 199.5f}, {131.5f, 263.5f}, {99.5f, 263.5f}}},
         {"scale doubles about the feet", 2, 0, true, false, {{83, 139}, {147, 139}, {147, 267}, {83, 267}}},
-        {"quarter turn is clockwise", 1, kPi / 2, false, true,
+        {"quarter turn is clockwise",
+         1,
+         kPi / 2,
+         false,
+         true,
          {{176.5f, 243.5f}, {176.5f, 275.5f}, {112.5f, 275.5f}, {112.5f, 243.5f}}},
         {"scale comes before rotation", 2, kPi / 2, true, true, {{237, 227}, {237, 291}, {109, 291}, {109, 227}}},
     };

@@ -19,13 +19,13 @@ TEST(SpriteHeading, FaceDirectionTurnsTheHeadingAlongTheVector) {
         bool on;
     };
     const Case cases[] = {
-        {0, 1, kPi, true},           // facing down
-        {-1, 0, -kPi / 2, true},     // facing left
+        {0, 1, kPi, true},        // facing down
+        {-1, 0, -kPi / 2, true},  // facing left
         {1, 0, kPi / 2, true},
         {3, -3, kPi / 4, true},
-        {0, -5, 0, false},           // straight up is no rotation: switched off
+        {0, -5, 0, false},                  // straight up is no rotation: switched off
         {1e300, 1e300, 3 * kPi / 4, true},  // squares would overflow
-        {1e-300, 0, kPi / 2, true},          // squares would underflow to 0 / 0
+        {1e-300, 0, kPi / 2, true},         // squares would underflow to 0 / 0
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "(" << c.dx << ", " << c.dy << ")");

@@ -75,32 +75,47 @@ TEST(SpriteUpdate, VelocityFrictionAndThrust) {
              s.friction = 0.5f;
              s.frictionOn = true;
          },
-         1, 0.1f, {50, 0, 0}, {105, 100, 0}},
+         1,
+         0.1f,
+         {50, 0, 0},
+         {105, 100, 0}},
         {"friction waits until switched on",
          [](Sprite& s) {
              s.velocity = {100, 0, 0};
              s.friction = 0.5f;
          },
-         1, 0.1f, {100, 0, 0}, {110, 100, 0}},
+         1,
+         0.1f,
+         {100, 0, 0},
+         {110, 100, 0}},
         {"acceleration without a thrust factor changes nothing",
          [](Sprite& s) {
              s.acceleration = {3, 4, 0};
              s.accelerateOnHeading = true;
          },
-         1, 0.5f, {0, 0, 0}, {100, 100, 0}},
+         1,
+         0.5f,
+         {0, 0, 0},
+         {100, 100, 0}},
         {"each update adds acceleration times the factor",
          [](Sprite& s) {
              s.thrustFactor = 2;
              s.accelerateOnHeading = true;
          },
-         2, 0.5f, {0, -4, 0}, {100, 97, 0}},
+         2,
+         0.5f,
+         {0, -4, 0},
+         {100, 97, 0}},
         {"the heading waits for rotation to be on",
          [](Sprite& s) {
              s.thrustFactor = 2;
              s.accelerateOnHeading = true;
              s.SetRotation(kPi);
          },
-         1, 0.5f, {0, -2, 0}, {100, 99, 0}},
+         1,
+         0.5f,
+         {0, -2, 0},
+         {100, 99, 0}},
         {"a half turn reverses the thrust",
          [](Sprite& s) {
              s.thrustFactor = 2;
@@ -108,7 +123,10 @@ TEST(SpriteUpdate, VelocityFrictionAndThrust) {
              s.rotationOn = true;
              s.SetRotation(kPi);
          },
-         1, 0.5f, {0, 2, 0}, {100, 101, 0}},
+         1,
+         0.5f,
+         {0, 2, 0},
+         {100, 101, 0}},
         {"a quarter turn heads right (clockwise on the screen), as a unit vector",
          [](Sprite& s) {
              s.acceleration = {0, -5, 0};
@@ -117,7 +135,10 @@ TEST(SpriteUpdate, VelocityFrictionAndThrust) {
              s.rotationOn = true;
              s.SetRotation(kPi / 2);
          },
-         1, 0.5f, {2, 0, 0}, {101, 100, 0}},
+         1,
+         0.5f,
+         {2, 0, 0},
+         {101, 100, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -210,7 +231,8 @@ TEST(Sprite, SetPositionPlacesTheHotspotAndKeepsThePreviousOne) {
 }
 
 TEST(Sprite, WithoutAnAnimationItStillMovesButIsNeverCollected) {
-    const SpriteDefinitions definitions = {{"Empty", {{"none", Def(0, 8, 8, 4, 4, 1)}, {"negative", Def(-3, 8, 8, 4, 4, 1)}}}};
+    const SpriteDefinitions definitions = {
+        {"Empty", {{"none", Def(0, 8, 8, 4, 4, 1)}, {"negative", Def(-3, 8, 8, 4, 4, 1)}}}};
     Sprite never;
     Sprite empty;
     ASSERT_TRUE(empty.SetSprite("Empty", definitions));

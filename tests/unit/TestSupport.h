@@ -1,14 +1,14 @@
 #pragma once
 // Small fixtures shared by the unit tests.
+#include <fcntl.h>
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 // Collects what is written to standard error (the box lines) while it lives.
 class StderrCapture {

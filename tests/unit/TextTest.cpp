@@ -23,14 +23,16 @@ TEST(Utf8ToUtf16, DecodesAndReplacesEachMaximalSubpart) {
         {std::string("\xE2\x82\0b", 4), {Bad}},
         {"\x80", {Bad}},
         {"\xFF\xF5", {Bad, Bad}},
-        {"\xC0\xAF", {Bad, Bad}},                  // overlong '/'
-        {"\xE0\x80\xAF", {Bad, Bad, Bad}},         // overlong '/'
+        {"\xC0\xAF", {Bad, Bad}},                    // overlong '/'
+        {"\xE0\x80\xAF", {Bad, Bad, Bad}},           // overlong '/'
         {"\xF0\x8F\xBF\xBF", {Bad, Bad, Bad, Bad}},  // overlong U+FFFF
-        {"\xED\xA0\x80", {Bad, Bad, Bad}},         // surrogate D800
+        {"\xED\xA0\x80", {Bad, Bad, Bad}},           // surrogate D800
         {"\xF4\x90\x80\x80", {Bad, Bad, Bad, Bad}},  // above U+10FFFF
         {"\xE2\x82", {Bad}},
         {"\xE2\x82x", {Bad, u'x'}},
-        {"\xF0\x9F\x98" "A\xC3", {Bad, u'A', Bad}},
+        {"\xF0\x9F\x98"
+         "A\xC3",
+         {Bad, u'A', Bad}},
         {"\xC3\xC3\xA9", {Bad, u'\u00E9'}},
     };
     for (const auto& c : cases) EXPECT_EQ(platform::Utf8ToUtf16(c.utf8), c.utf16) << testing::PrintToString(c.utf8);

@@ -15,6 +15,9 @@ namespace {
 const char* const kSpriteFolder = ".\\Resources\\Sprites\\";
 const char* const kMainScript = ".\\Resources\\main.lua";
 
+// Longer names and error texts are cut: nobody reads a box of more.
+constexpr size_t kMaxErrorText = 16384;
+
 void PushValue(lua_State* L, const boost::any& value, int& pushed) {
     if (AnyIsNumber(value)) {
         lua_pushnumber(L, AnyToDouble(value));
@@ -122,11 +125,18 @@ void ScriptManager::CallScriptFunction(int id, const std::string& function, cons
     ReportLuaError(status, function);
 }
 
+// The box is shown while memory may be short (a script that filled it fails its next call), so
+// its text is composed within bounds, and without an error text when even that cannot be had.
 void ScriptManager::ReportLuaError(int status, const std::string& context) {
     if (status == 0 || !luaState) return;
-    std::string text = "Lua Error";
-    text += context.empty() ? ": " : " with " + context + ": ";
-    text += ErrorValueText(luaState, -1);
+    std::string text;
+    try {
+        const std::string name = context.substr(0, kMaxErrorText);
+        text = "Lua Error" + (name.empty() ? std::string(": ") : " with " + name + ": ") +
+               ErrorValueText(luaState, -1, kMaxErrorText);
+    } catch (const std::bad_alloc&) {
+        text = "Lua Error";
+    }
     lua_pop(luaState, 1);
     platform::ShowMessageBox("Error!", text);
 }

@@ -46,7 +46,7 @@ void ShutdownGlobals() {
     FreeBuried();
     // 1. the speech voice
     // 2. the game object; the registry entry goes with it, so the registry never holds a freed pointer
-    if (ThePlay && TheScriptManager) TheScriptManager->objects.erase(ThePlay->id);
+    if (ThePlay && TheScriptManager) TheScriptManager->Forget(ThePlay->id);
     DeleteGlobal(ThePlay);
     // 3. the GUI manager, with every GUI
     // 4. the registry: every remaining script object, then the Lua state

@@ -36,16 +36,10 @@ ScriptManager::~ScriptManager() {
     // Ascending ids: a scene's members are made after the scene, so deleting the scene erases them
     // before this walk would reach them. Each step looks up the next id afresh for that reason.
     // Id 1, the game object, is deleted by shutdown before the registry.
-    int last = 1;
-    for (auto it = objects.upper_bound(last); it != objects.end(); it = objects.upper_bound(last)) {
-        last = it->first;
-        LuaObject* object = it->second;
-        objects.erase(it);
-        delete object;
-    }
+    for (int id = objects_.NextId(1); id != 0; id = objects_.NextId(id)) delete objects_.Erase(id);
     if (luaState) lua_close(luaState);
     luaState = nullptr;
-    objects.clear();
+    objects_.Clear();
 }
 
 void ScriptManager::Init() {
@@ -137,15 +131,10 @@ void ScriptManager::ReportLuaError(int status, const std::string& context) {
     platform::ShowMessageBox("Error!", text);
 }
 
-void ScriptManager::Register(LuaObject* object) {
-    if (!object) return;
-    objects[object->id] = object;
+bool ScriptManager::Register(LuaObject* object) {
+    if (!object || !objects_.Insert(object->id, object)) return false;
     ++registryChanges;
-}
-
-LuaObject* ScriptManager::Find(int id) const {
-    const auto it = objects.find(id);
-    return it == objects.end() ? nullptr : it->second;
+    return true;
 }
 
 void ScriptManager::Destroy(int id) {
@@ -155,10 +144,11 @@ void ScriptManager::Destroy(int id) {
 
 LuaObject* ScriptManager::Release(int id) {
     if (TheCueManager) TheCueManager->IgnoreAllCues(id);
-    const auto it = objects.find(id);
-    if (it == objects.end()) return nullptr;
-    LuaObject* object = it->second;
-    objects.erase(it);
-    ++registryChanges;
+    LuaObject* object = objects_.Erase(id);
+    if (object) ++registryChanges;
     return object;
+}
+
+void ScriptManager::Forget(int id) {
+    if (objects_.Erase(id)) ++registryChanges;
 }

@@ -1,6 +1,7 @@
 #include "scene/Camera.h"
 
 #include "app/Globals.h"
+#include "scene/LuaActor.h"
 #include "scene/LuaScene.h"
 #include "scene/Sprite.h"
 #include "script/CueManager.h"
@@ -27,8 +28,6 @@ function Watcher_CameraArrived(id, x, y)
 end
 )";
 
-struct TestSprite : LuaObject, Sprite {};
-
 // A strip of four 32 x 32 frames: its texture height (128) is not the frame height.
 const SpriteDefinitions kHero = {{"Hero", {{"stand", SpriteDef{4, 32, 128, 16, 30, {1}}}}}};
 
@@ -52,13 +51,13 @@ protected:
         TheCueManager->ListenForCue("CameraArrived", watcher_.id);
     }
     ~CameraTest() override {
-        TheScriptManager->objects.erase(watcher_.id);
+        TheScriptManager->Forget(watcher_.id);
         ShutdownGlobals();
     }
 
     // Owned by the registry; its hotspot at (x, y).
-    TestSprite* NewHero(float x, float y) {
-        auto* hero = new TestSprite;
+    LuaActor* NewHero(float x, float y) {
+        auto* hero = new LuaActor("", "");
         TheScriptManager->Register(hero);
         hero->SetSprite("Hero", kHero);
         hero->SetAnimation("stand");
@@ -89,7 +88,7 @@ protected:
 };
 
 TEST_F(CameraTest, FollowsTheHotspotRaisedByHalfTheTextureHeight) {
-    TestSprite* hero = NewHero(200, 300);
+    LuaActor* hero = NewHero(200, 300);
     camera_.centre.z = 7;
     camera_.Follow(hero->id);
     ExpectCentres(0.25f, {{200, 236}});
@@ -117,7 +116,7 @@ TEST_F(CameraTest, ZeroNegativeAndNaNDurationsAreReachedOnTheNextUpdate) {
 }
 
 TEST_F(CameraTest, AnEmptyWaypointListArrivesAtOnce) {
-    TestSprite* hero = NewHero(200, 300);
+    LuaActor* hero = NewHero(200, 300);
     camera_.centre = {7, 8, 0};
     camera_.FollowLines({}, 0);
     ExpectCentres(0.25f, {{7, 8}});
@@ -133,7 +132,7 @@ TEST_F(CameraTest, AnEmptyWaypointListArrivesAtOnce) {
 TEST_F(CameraTest, ShakeReturnsToWhatItInterrupted) {
     const std::vector<Centre> shake = {{200, 236}, {205, 241}, {205, 241}, {205, 231}, {205, 231}, {195, 230},
                                        {195, 230}, {203, 241}, {203, 241}, {195, 238}, {195, 238}, {200, 236}};
-    TestSprite* hero = NewHero(200, 300);
+    LuaActor* hero = NewHero(200, 300);
     camera_.Follow(hero->id);
     camera_.Update(0.0625f);
     camera_.Shake();
@@ -196,7 +195,7 @@ TEST_F(CameraTest, ArrivalIsShoutedWithTheCentreBeforeTheClamp) {
 }
 
 TEST_F(CameraTest, FollowingStopsWhereItWasWhenTheObjectIsGone) {
-    TestSprite* hero = NewHero(200, 300);
+    LuaActor* hero = NewHero(200, 300);
     camera_.Follow(hero->id);
     camera_.Update(0.25f);
     TheScriptManager->Destroy(hero->id);

@@ -136,7 +136,7 @@ TEST_F(SceneWalk, ARetiredSceneStopsItsOwnUpdateAndIsGoneAtOnce) {
     )");
     EXPECT_EQ(Frame(), "A:u nil,nil,nil");
     EXPECT_EQ(Frame(), "");
-    EXPECT_EQ(TheScriptManager->objects.size(), 1u);  // ThePlay alone
+    EXPECT_EQ(TheScriptManager->ObjectCount(), 1u);  // ThePlay alone
 }
 
 TEST_F(SceneWalk, CollisionHandlersMayDestroyTheirLayerTheirSceneOrRegions) {
@@ -177,7 +177,7 @@ TEST_F(SceneWalk, FollowingEndsWithoutDividingByZeroAndOnAnEmptyPath) {
       a = NewActor("Logger", "A", scene, "L")
       ListenForCue(a, "FollowLineEnd")
     )");
-    auto* actor = TheScriptManager->FindAs<LuaActor>(TheScriptManager->objects.rbegin()->first);
+    auto* actor = FindObject<LuaActor>(LastObjectId);
     ASSERT_NE(actor, nullptr);
     actor->path = {{30, 40, 0, 0}};
     actor->pathIndex = 0;

@@ -2,6 +2,7 @@
 
 #include "app/Callbacks.h"
 #include "app/Globals.h"
+#include "common/Screen.h"
 #include "platform/Framework.h"
 #include "scene/MouseCursor.h"
 #include "scene/OverlayManager.h"
@@ -32,7 +33,7 @@ bool InitApp(int argc, char** argv) {
     platform::CreateWindow(GameTitle);
     if (!platform::HasWindow()) return false;
     platform::SetWindowText(u"Loading...");
-    platform::CreateDevice(800, 600, true, IsDeviceAcceptable, ModifyDeviceSettings);
+    platform::CreateDevice(kScreenWidth, kScreenHeight, true, IsDeviceAcceptable, ModifyDeviceSettings);
     TheCueManager = new CueManager();
     TheInputManager = new InputManager();
     TheResourceCache = new ResourceCache();

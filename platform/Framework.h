@@ -2,6 +2,7 @@
 // The application framework: command line, window, device creation, main loop, timing and the
 // framework's own key handling. One instance per process, so it is a set of free functions.
 // Every call and every callback runs on the main thread.
+#include "common/Screen.h"
 #include "platform/Messages.h"
 
 #include <functional>
@@ -20,8 +21,8 @@ struct DeviceCaps {
 };
 
 struct DeviceSettings {
-    int width = 800;
-    int height = 600;
+    int width = kScreenWidth;
+    int height = kScreenHeight;
     bool windowed = true;
     bool referenceRasterizer = false;
 };

@@ -1,5 +1,6 @@
 #pragma once
 // What the framework's implementation files tell each other; engine code does not use this.
+#include "common/Screen.h"
 #include "platform/Framework.h"
 #include "platform/Messages.h"
 
@@ -9,8 +10,8 @@
 namespace platform::internal {
 
 // The logical screen that the engine draws and places the mouse on, whatever the window's size.
-constexpr int kLogicalWidth = 800;
-constexpr int kLogicalHeight = 600;
+constexpr int kLogicalWidth = kScreenWidth;
+constexpr int kLogicalHeight = kScreenHeight;
 
 // Framework.cpp
 uint32_t WindowId();  // 0 while there is no window

@@ -1,7 +1,5 @@
 #include "regions/Region.h"
 
-#include "scene/Camera.h"
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -175,14 +173,14 @@ bool Region::ContainsPoint(float px, float py) const {
     return inside;
 }
 
-void Region::DrawDebug(const Camera& camera, float parallaxX, float parallaxY) {
+void Region::DrawDebug(const DebugView& view) {
     if (points.size() < 3) return;
-    const float dx = camera.centre.x - centre.x;
-    const float dy = camera.centre.y - centre.y;
-    const float reach = camera.viewWidth * 5.0f * 0.33333334f + radius;
+    const float dx = view.cameraCentre.x - centre.x;
+    const float dy = view.cameraCentre.y - centre.y;
+    const float reach = view.viewWidth * 5.0f * 0.33333334f + radius;
     if (dx * dx + dy * dy > reach * reach) return;
 
-    const Vector origin = camera.ViewOrigin(parallaxX, parallaxY);
+    const Vector origin = view.origin;
     const uint32_t colour = active ? kActiveColour : kInactiveColour;
     const size_t count = points.size();
     for (size_t k = 0; k < count; ++k) {

@@ -15,13 +15,12 @@
 //   inside only where both its edges are.
 // - Collides counts touching as overlap: a shared edge or a shared corner collides.
 // - Angles are radians; a positive angle turns clockwise on the screen.
+#include "common/DebugView.h"
 #include "common/Vector.h"
 #include "platform/Device.h"
 
 #include <string>
 #include <vector>
-
-class Camera;
 
 struct Vector2 {
     float x = 0;
@@ -70,9 +69,9 @@ public:
 
     bool ContainsPoint(float x, float y) const;
     // Outline (green when active, grey when not) and edge normals (yellow), untextured, at the
-    // layer's view origin. Nothing for a region farther than 5/3 of the view width plus its
-    // radius from the camera centre.
-    void DrawDebug(const Camera& camera, float parallaxX, float parallaxY);
+    // view's origin. Nothing for a region farther than 5/3 of the view width plus its radius from
+    // the camera centre.
+    void DrawDebug(const DebugView& view);
 
     // Overlap of this region and `other`. When both outputs are given and the regions overlap,
     // the contact is searched on other's outline: `point` gets the last crossing of other's edges

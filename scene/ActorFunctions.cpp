@@ -8,15 +8,16 @@
 #include "scene/LuaScene.h"
 #include "scene/ResourceCache.h"
 #include "scene/Sprite.h"
-#include "scene/SpriteAnimation.h"
 #include "script/LuaArgs.h"
 #include "script/LuaPlay.h"
+#include "script/ObjectCreation.h"
 #include "script/ScriptFunctions.h"
 #include "script/ScriptManager.h"
 
 #include <lua.hpp>
 
 #include <cmath>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -28,14 +29,8 @@ constexpr float kPi = 3.14159265f;
 // Beyond this a definition is a script's mistake, not a strip: each frame costs a delay and a texture.
 constexpr int kMaxFrames = 4096;
 
-Sprite* SpriteAt(const LuaArgs& args) { return FindSprite(args.Id(1)); }
-LuaProp* PropAt(const LuaArgs& args) {
-    return TheScriptManager ? TheScriptManager->FindAs<LuaProp>(args.Id(1)) : nullptr;
-}
-
-int PushXY(lua_State* L, Vector v) { return ::PushXY(L, v.x, v.y); }
-
-float Channel(double value) { return static_cast<float>(ColorByte(value)); }
+Sprite* SpriteAt(const LuaArgs& args) { return FindObject<Sprite>(args.Id(1)); }
+LuaProp* PropAt(const LuaArgs& args) { return FindObject<LuaProp>(args.Id(1)); }
 
 // Argument 8, the first delay, is always taken (0 when the script left it out). Nothing for a
 // definition no sprite could use: no frame, absurdly many, a size or hotspot beyond the floats.
@@ -57,72 +52,46 @@ std::optional<SpriteDef> DefinitionFrom(const LuaArgs& args) {
     return definition;
 }
 
-// NewActor and NewProp: the object joins the layer's manager before its _Init and the scene after
-// it, so during _Init it has no owner scene and receives no raised cue. A missing scene or layer
-// creates nothing.
+// NewActor and NewProp: a missing scene or layer creates nothing.
 template <typename T, typename ObjectManager>
 int NewOnLayer(lua_State* L, ObjectManager Layer::*manager) {
     const LuaArgs args(L);
-    if (!TheScriptManager || !args.IsText(4)) return PushNil(L);
     const int sceneId = args.Id(3);
-    Layer* layer = FindLayerIn(sceneId, args.Text(4));
+    Layer* layer = FindLayerIn(sceneId, args.Name(4));
     if (!layer) return PushNil(L);
-    auto* object = new T(args.Text(1), args.Text(2));
-    const int id = object->id;
-    TheScriptManager->Register(object);
-    (layer->*manager).ids.insert(id);
-    TheScriptManager->CallInit(object);
-    // _Init may have destroyed the scene, the layer (and the object with it) or the object itself.
-    auto* owner = TheScriptManager->FindAs<LuaScene>(sceneId);
-    LuaObject* made = TheScriptManager->Find(id);
-    if (owner && made) {
-        made->owner = owner;
-        // Destroying takes an object out of the member set; one destroyed in its _Init stays out.
-        if (!made->dead) owner->members.insert(id);
-    }
-    lua_pushnumber(L, id);
-    return 1;
+    auto object = std::make_unique<T>(args.Text(1), args.Text(2));
+    return PushId(L, CreateSceneObject(std::move(object), layer->*manager, sceneId));
 }
 
-}  // namespace
+int NewActor(lua_State* L) { return NewOnLayer<LuaActor>(L, &Layer::actors); }
 
-int ScriptManager::NewActor(lua_State* L) { return NewOnLayer<LuaActor>(L, &Layer::actors); }
+int NewProp(lua_State* L) { return NewOnLayer<LuaProp>(L, &Layer::props); }
 
-int ScriptManager::NewProp(lua_State* L) { return NewOnLayer<LuaProp>(L, &Layer::props); }
-
-int ScriptManager::NewStar(lua_State* L) {
+int NewStar(lua_State* L) {
     const LuaArgs args(L);
-    if (!TheScriptManager || !ThePlay) return PushNil(L);
-    auto* star = new LuaActor(args.Text(1), args.Text(2));
-    const int id = star->id;
-    TheScriptManager->Register(star);
-    ThePlay->stars.ids.insert(id);
-    TheScriptManager->CallInit(star);
-    lua_pushnumber(L, id);
-    return 1;
+    if (!ThePlay) return PushNil(L);
+    return PushId(L, CreateObject(std::make_unique<LuaActor>(args.Text(1), args.Text(2)), ThePlay->stars));
 }
 
-int ScriptManager::MakePropDynamic(lua_State* L) {
+int MakePropDynamic(lua_State* L) {
     const LuaArgs args(L);
     if (LuaProp* prop = PropAt(args)) prop->dynamic = true;
     return 0;
 }
 
-int ScriptManager::MakePropStatic(lua_State* L) {
+int MakePropStatic(lua_State* L) {
     const LuaArgs args(L);
     if (LuaProp* prop = PropAt(args)) prop->dynamic = false;
     return 0;
 }
 
-int ScriptManager::IsPropDynamic(lua_State* L) {
+int IsPropDynamic(lua_State* L) {
     const LuaArgs args(L);
     const LuaProp* prop = PropAt(args);
-    if (!prop) return PushNil(L);
-    lua_pushboolean(L, prop->dynamic);
-    return 1;
+    return prop ? PushBool(L, prop->dynamic) : PushNil(L);
 }
 
-int ScriptManager::AddAnimation(lua_State* L) {
+int AddAnimation(lua_State* L) {
     const LuaArgs args(L);
     if (!ThePlay || !args.IsText(1) || !args.IsText(2)) return 0;
     const std::string sprite = args.Text(1), animation = args.Text(2);
@@ -134,7 +103,7 @@ int ScriptManager::AddAnimation(lua_State* L) {
     return 0;
 }
 
-int ScriptManager::CacheAnimation(lua_State* L) {
+int CacheAnimation(lua_State* L) {
     const LuaArgs args(L);
     if (!ThePlay || !TheResourceCache) return 0;
     const auto& definitions = ThePlay->spriteDefinitions;
@@ -147,7 +116,7 @@ int ScriptManager::CacheAnimation(lua_State* L) {
     return 0;
 }
 
-int ScriptManager::SetSprite(lua_State* L) {
+int SetSprite(lua_State* L) {
     const LuaArgs args(L);
     Sprite* sprite = SpriteAt(args);
     if (!sprite || !ThePlay || !args.IsText(2)) return 0;
@@ -158,13 +127,13 @@ int ScriptManager::SetSprite(lua_State* L) {
     return 0;
 }
 
-int ScriptManager::GetSprite(lua_State* L) {
+int GetSprite(lua_State* L) {
     const LuaArgs args(L);
     const Sprite* sprite = SpriteAt(args);
     return sprite ? PushText(L, sprite->GetSpriteName()) : PushNil(L);
 }
 
-int ScriptManager::SetAnimation(lua_State* L) {
+int SetAnimation(lua_State* L) {
     const LuaArgs args(L);
     Sprite* sprite = SpriteAt(args);
     if (!sprite || !args.IsText(2)) return 0;
@@ -175,13 +144,13 @@ int ScriptManager::SetAnimation(lua_State* L) {
     return 0;
 }
 
-int ScriptManager::GetAnimation(lua_State* L) {
+int GetAnimation(lua_State* L) {
     const LuaArgs args(L);
     const Sprite* sprite = SpriteAt(args);
     return sprite ? PushText(L, sprite->GetAnimationName()) : PushNil(L);
 }
 
-int ScriptManager::SetTimeScale(lua_State* L) {
+int SetTimeScale(lua_State* L) {
     const LuaArgs args(L);
     Sprite* sprite = SpriteAt(args);
     const auto scale = args.FiniteFloat(2);
@@ -189,29 +158,25 @@ int ScriptManager::SetTimeScale(lua_State* L) {
     return 0;
 }
 
-int ScriptManager::GetTimeScale(lua_State* L) {
+int GetTimeScale(lua_State* L) {
     const LuaArgs args(L);
     const Sprite* sprite = SpriteAt(args);
-    if (!sprite) return PushNil(L);
-    lua_pushnumber(L, sprite->timeScale);
-    return 1;
+    return sprite ? PushNumber(L, sprite->timeScale) : PushNil(L);
 }
 
-int ScriptManager::SetFlip(lua_State* L) {
+int SetFlip(lua_State* L) {
     const LuaArgs args(L);
     if (Sprite* sprite = SpriteAt(args)) sprite->SetFlip(args.Bool(2));
     return 0;
 }
 
-int ScriptManager::GetFlip(lua_State* L) {
+int GetFlip(lua_State* L) {
     const LuaArgs args(L);
     const Sprite* sprite = SpriteAt(args);
-    if (!sprite) return PushNil(L);
-    lua_pushboolean(L, sprite->flipped);
-    return 1;
+    return sprite ? PushBool(L, sprite->flipped) : PushNil(L);
 }
 
-int ScriptManager::SetPosition(lua_State* L) {
+int SetPosition(lua_State* L) {
     const LuaArgs args(L);
     Sprite* sprite = SpriteAt(args);
     const auto x = args.FiniteFloat(2), y = args.FiniteFloat(3);
@@ -219,47 +184,44 @@ int ScriptManager::SetPosition(lua_State* L) {
     return 0;
 }
 
-int ScriptManager::GetPosition(lua_State* L) {
+int GetPosition(lua_State* L) {
     const LuaArgs args(L);
     const Sprite* sprite = SpriteAt(args);
     return sprite ? PushXY(L, sprite->HotspotPosition()) : PushNil(L);
 }
 
-int ScriptManager::GetLastPosition(lua_State* L) {
+int GetLastPosition(lua_State* L) {
     const LuaArgs args(L);
     const Sprite* sprite = SpriteAt(args);
     return sprite ? PushXY(L, sprite->lastPosition) : PushNil(L);
 }
 
-int ScriptManager::SetSpriteColor(lua_State* L) {
+int SetSpriteColor(lua_State* L) {
     const LuaArgs args(L);
     Sprite* sprite = SpriteAt(args);
     const bool withAlpha = args.Count() == 5;
     if (!sprite) return 0;
     for (int index = 2; index <= (withAlpha ? 5 : 4); ++index)
         if (!std::isfinite(args.Number(index))) return 0;
-    sprite->color[0] = Channel(args.Number(2));
-    sprite->color[1] = Channel(args.Number(3));
-    sprite->color[2] = Channel(args.Number(4));
-    sprite->color[3] = withAlpha ? args.Float(5) : 255.0f;
+    // The alpha is kept as given: only the colour channels wrap to a byte here.
+    sprite->SetColor(args.ColorChannel(2), args.ColorChannel(3), args.ColorChannel(4),
+                     withAlpha ? args.Float(5) : 255.0f);
     return 0;
 }
 
-int ScriptManager::GetVisible(lua_State* L) {
+int GetVisible(lua_State* L) {
     const LuaArgs args(L);
     const Sprite* sprite = SpriteAt(args);
-    if (!sprite) return PushNil(L);
-    lua_pushboolean(L, sprite->visible);
-    return 1;
+    return sprite ? PushBool(L, sprite->visible) : PushNil(L);
 }
 
-int ScriptManager::SetVisible(lua_State* L) {
+int SetVisible(lua_State* L) {
     const LuaArgs args(L);
     if (Sprite* sprite = SpriteAt(args)) sprite->visible = args.Bool(2);
     return 0;
 }
 
-int ScriptManager::SetSpriteRotate(lua_State* L) {
+int SetSpriteRotate(lua_State* L) {
     const LuaArgs args(L);
     Sprite* sprite = SpriteAt(args);
     const auto halfTurns = args.FiniteFloat(2);
@@ -267,125 +229,108 @@ int ScriptManager::SetSpriteRotate(lua_State* L) {
     return 0;
 }
 
-int ScriptManager::GetSpriteRotate(lua_State* L) {
+int GetSpriteRotate(lua_State* L) {
     const LuaArgs args(L);
     const Sprite* sprite = SpriteAt(args);
-    if (!sprite) return PushNil(L);
-    lua_pushnumber(L, sprite->rotation / kPi);
-    return 1;
+    return sprite ? PushNumber(L, sprite->rotation / kPi) : PushNil(L);
 }
 
-int ScriptManager::SetSpriteRotateDisabled(lua_State* L) {
+int SetSpriteRotateDisabled(lua_State* L) {
     const LuaArgs args(L);
     if (Sprite* sprite = SpriteAt(args)) sprite->Rotate(0);
     return 0;
 }
 
-int ScriptManager::SetSpriteRotateByHeading(lua_State* L) {
+int SetSpriteRotateByHeading(lua_State* L) {
     const LuaArgs args(L);
     if (Sprite* sprite = SpriteAt(args)) sprite->FaceDirection(args.Number(2), args.Number(3));
     return 0;
 }
 
-int ScriptManager::GetSpriteHeading(lua_State* L) {
+int GetSpriteHeading(lua_State* L) {
     const LuaArgs args(L);
     const Sprite* sprite = SpriteAt(args);
     return sprite ? PushXY(L, sprite->Heading()) : PushNil(L);
 }
 
-int ScriptManager::SetSpriteAccelOnHeading(lua_State* L) {
+int SetSpriteAccelOnHeading(lua_State* L) {
     const LuaArgs args(L);
     Sprite* sprite = SpriteAt(args);
     const auto factor = args.FiniteFloat(2);
-    if (!sprite || !factor) return 0;
-    sprite->thrustFactor = *factor;
-    sprite->accelerateOnHeading = true;
+    if (sprite && factor) sprite->SetThrustOnHeading(*factor);
     return 0;
 }
 
-int ScriptManager::SetSpriteHeadingDisabled(lua_State* L) {
+int SetSpriteHeadingDisabled(lua_State* L) {
     const LuaArgs args(L);
-    Sprite* sprite = SpriteAt(args);
-    if (!sprite) return 0;
-    // A zero factor also ends the thrust along the acceleration.
-    sprite->accelerateOnHeading = false;
-    sprite->thrustFactor = 0;
+    if (Sprite* sprite = SpriteAt(args)) sprite->DisableThrust();
     return 0;
 }
 
-int ScriptManager::SetSpriteFriction(lua_State* L) {
+int SetSpriteFriction(lua_State* L) {
     const LuaArgs args(L);
     Sprite* sprite = SpriteAt(args);
     const auto friction = args.FiniteFloat(2);
-    if (!sprite || !friction) return 0;
-    sprite->friction = *friction;
-    sprite->frictionOn = true;
+    if (sprite && friction) sprite->SetFriction(*friction);
     return 0;
 }
 
-int ScriptManager::SetSpriteFrictionDisabled(lua_State* L) {
+int SetSpriteFrictionDisabled(lua_State* L) {
     const LuaArgs args(L);
-    Sprite* sprite = SpriteAt(args);
-    if (!sprite) return 0;
-    sprite->frictionOn = false;
-    sprite->friction = 0;
+    if (Sprite* sprite = SpriteAt(args)) sprite->DisableFriction();
     return 0;
 }
 
-int ScriptManager::SetSpriteScale(lua_State* L) {
+int SetSpriteScale(lua_State* L) {
     const LuaArgs args(L);
     Sprite* sprite = SpriteAt(args);
     const auto scale = args.FiniteFloat(2);
-    if (!sprite || !scale) return 0;
-    sprite->scale = *scale;
-    sprite->scaleOn = *scale != 1;
+    if (sprite && scale) sprite->SetScale(*scale);
     return 0;
 }
 
-int ScriptManager::SetSpriteScaleDisabled(lua_State* L) {
+int SetSpriteScaleDisabled(lua_State* L) {
     const LuaArgs args(L);
-    Sprite* sprite = SpriteAt(args);
-    if (!sprite) return 0;
-    sprite->scale = 1;
-    sprite->scaleOn = false;
+    if (Sprite* sprite = SpriteAt(args)) sprite->DisableScale();
     return 0;
 }
+
+}  // namespace
 
 std::vector<ScriptFunction> ActorFunctions() {
-    using S = ScriptManager;
     return {
-        {"AddAnimation", Guarded<S::AddAnimation>},
-        {"CacheAnimation", Guarded<S::CacheAnimation>},
-        {"GetAnimation", Guarded<S::GetAnimation>},
-        {"GetFlip", Guarded<S::GetFlip>},
-        {"GetLastPosition", Guarded<S::GetLastPosition>},
-        {"GetPosition", Guarded<S::GetPosition>},
-        {"GetSprite", Guarded<S::GetSprite>},
-        {"GetSpriteHeading", Guarded<S::GetSpriteHeading>},
-        {"GetSpriteRotate", Guarded<S::GetSpriteRotate>},
-        {"GetTimeScale", Guarded<S::GetTimeScale>},
-        {"GetVisible", Guarded<S::GetVisible>},
-        {"IsPropDynamic", Guarded<S::IsPropDynamic>},
-        {"MakePropDynamic", Guarded<S::MakePropDynamic>},
-        {"MakePropStatic", Guarded<S::MakePropStatic>},
-        {"NewActor", Guarded<S::NewActor>},
-        {"NewProp", Guarded<S::NewProp>},
-        {"NewStar", Guarded<S::NewStar>},
-        {"SetAnimation", Guarded<S::SetAnimation>},
-        {"SetFlip", Guarded<S::SetFlip>},
-        {"SetPosition", Guarded<S::SetPosition>},
-        {"SetSprite", Guarded<S::SetSprite>},
-        {"SetSpriteAccelOnHeading", Guarded<S::SetSpriteAccelOnHeading>},
-        {"SetSpriteColor", Guarded<S::SetSpriteColor>},
-        {"SetSpriteFriction", Guarded<S::SetSpriteFriction>},
-        {"SetSpriteFrictionDisabled", Guarded<S::SetSpriteFrictionDisabled>},
-        {"SetSpriteHeadingDisabled", Guarded<S::SetSpriteHeadingDisabled>},
-        {"SetSpriteRotate", Guarded<S::SetSpriteRotate>},
-        {"SetSpriteRotateByHeading", Guarded<S::SetSpriteRotateByHeading>},
-        {"SetSpriteRotateDisabled", Guarded<S::SetSpriteRotateDisabled>},
-        {"SetSpriteScale", Guarded<S::SetSpriteScale>},
-        {"SetSpriteScaleDisabled", Guarded<S::SetSpriteScaleDisabled>},
-        {"SetTimeScale", Guarded<S::SetTimeScale>},
-        {"SetVisible", Guarded<S::SetVisible>},
+        {"AddAnimation", Guarded<AddAnimation>},
+        {"CacheAnimation", Guarded<CacheAnimation>},
+        {"GetAnimation", Guarded<GetAnimation>},
+        {"GetFlip", Guarded<GetFlip>},
+        {"GetLastPosition", Guarded<GetLastPosition>},
+        {"GetPosition", Guarded<GetPosition>},
+        {"GetSprite", Guarded<GetSprite>},
+        {"GetSpriteHeading", Guarded<GetSpriteHeading>},
+        {"GetSpriteRotate", Guarded<GetSpriteRotate>},
+        {"GetTimeScale", Guarded<GetTimeScale>},
+        {"GetVisible", Guarded<GetVisible>},
+        {"IsPropDynamic", Guarded<IsPropDynamic>},
+        {"MakePropDynamic", Guarded<MakePropDynamic>},
+        {"MakePropStatic", Guarded<MakePropStatic>},
+        {"NewActor", Guarded<NewActor>},
+        {"NewProp", Guarded<NewProp>},
+        {"NewStar", Guarded<NewStar>},
+        {"SetAnimation", Guarded<SetAnimation>},
+        {"SetFlip", Guarded<SetFlip>},
+        {"SetPosition", Guarded<SetPosition>},
+        {"SetSprite", Guarded<SetSprite>},
+        {"SetSpriteAccelOnHeading", Guarded<SetSpriteAccelOnHeading>},
+        {"SetSpriteColor", Guarded<SetSpriteColor>},
+        {"SetSpriteFriction", Guarded<SetSpriteFriction>},
+        {"SetSpriteFrictionDisabled", Guarded<SetSpriteFrictionDisabled>},
+        {"SetSpriteHeadingDisabled", Guarded<SetSpriteHeadingDisabled>},
+        {"SetSpriteRotate", Guarded<SetSpriteRotate>},
+        {"SetSpriteRotateByHeading", Guarded<SetSpriteRotateByHeading>},
+        {"SetSpriteRotateDisabled", Guarded<SetSpriteRotateDisabled>},
+        {"SetSpriteScale", Guarded<SetSpriteScale>},
+        {"SetSpriteScaleDisabled", Guarded<SetSpriteScaleDisabled>},
+        {"SetTimeScale", Guarded<SetTimeScale>},
+        {"SetVisible", Guarded<SetVisible>},
     };
 }

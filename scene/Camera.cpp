@@ -3,6 +3,7 @@
 #include "app/Globals.h"
 #include "scene/Sprite.h"
 #include "script/CueManager.h"
+#include "script/ScriptManager.h"
 
 #include <algorithm>
 
@@ -55,6 +56,14 @@ Vector Camera::ScreenToWorld(float screenX, float screenY) const {
     return Vector{screenX + centre.x - viewWidth * 0.5f, screenY + centre.y - viewHeight * 0.5f, 0};
 }
 
+void Camera::Constrain(float left, float top, float right, float bottom) {
+    constrained = true;
+    minX = left;
+    minY = top;
+    maxX = right;
+    maxY = bottom;
+}
+
 Vector Camera::ViewOrigin(float parallaxX, float parallaxY) const {
     return Vector{centre.x * parallaxX - viewWidth * 0.5f, centre.y * parallaxY - viewHeight * 0.5f, 0};
 }
@@ -62,7 +71,7 @@ Vector Camera::ViewOrigin(float parallaxX, float parallaxY) const {
 // The sprite's hotspot raised by half its strip's texture height, so a character's body rather
 // than its feet sits in the middle of the view.
 void Camera::LookAtFollowed() {
-    const Sprite* sprite = FindSprite(followed);
+    const Sprite* sprite = FindObject<Sprite>(followed);
     if (!sprite) {
         // Gone: stay where the camera looked last.
         followed = 0;

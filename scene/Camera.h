@@ -1,6 +1,7 @@
 #pragma once
 // The camera of one scene. Its centre is the scene point shown at the middle of the 800 x 600 view
 // on a layer with parallax 1; each layer scales the centre by its own parallax when it draws.
+#include "common/Screen.h"
 #include "common/Vector.h"
 
 #include <list>
@@ -26,6 +27,9 @@ public:
     // Keeps the followed id, so a later shake follows it again.
     void Stop();
 
+    // Clamps the centre to these bounds after every update from now on.
+    void Constrain(float left, float top, float right, float bottom);
+
     // Screen pixels to scene units, without parallax.
     Vector ScreenToWorld(float screenX, float screenY) const;
     // The top-left corner of the view of a layer with these parallax factors; z is 0.
@@ -36,8 +40,8 @@ public:
     float minY = 0;
     float maxX = 0;
     float maxY = 0;
-    float viewWidth = 800;
-    float viewHeight = 600;
+    float viewWidth = kScreenWidth;
+    float viewHeight = kScreenHeight;
     float segmentElapsed = 0;  // seconds on the current waypoint segment
     Vector centre;
     Vector segmentStart;

@@ -10,17 +10,11 @@
 #include <lua.hpp>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <optional>
 
 namespace {
-
-// Nothing for what is not a number, and for NaN and numbers beyond the float range.
-std::optional<float> FiniteAt(const LuaArgs& args, int index) {
-    return args.IsNumber(index) ? args.FiniteFloat(index) : std::nullopt;
-}
 
 // Window edges plus script offsets, summed wide so that no offset can overflow.
 int Offset(int edge, int offset) {
@@ -41,17 +35,15 @@ platform::Rect LockRectangle(const LuaArgs& args) {
     return rect;
 }
 
-}  // namespace
-
-int ScriptManager::SetMCEnabled(lua_State* L) {
+int SetMCEnabled(lua_State* L) {
     const LuaArgs args(L);
     MouseCursorEnabled = args.Bool(1);
     return 0;
 }
 
-int ScriptManager::SetMCPos(lua_State* L) {
+int SetMCPos(lua_State* L) {
     const LuaArgs args(L);
-    const auto x = FiniteAt(args, 1), y = FiniteAt(args, 2);
+    const auto x = args.GivenFiniteFloat(1), y = args.GivenFiniteFloat(2);
     if (!TheMouseCursor || !x || !y) return 0;
     TheMouseCursor->SetPosition({*x, *y, 0});
     // The system cursor goes there too, so the next frame move reads the same point back.
@@ -59,53 +51,50 @@ int ScriptManager::SetMCPos(lua_State* L) {
     return 0;
 }
 
-int ScriptManager::GetMCPos(lua_State* L) {
-    if (!TheMouseCursor) return PushNil(L);
-    lua_pushnumber(L, TheMouseCursor->position.x);
-    lua_pushnumber(L, TheMouseCursor->position.y);
-    return 2;
-}
+int GetMCPos(lua_State* L) { return TheMouseCursor ? PushXY(L, TheMouseCursor->position) : PushNil(L); }
 
-int ScriptManager::SetMCColor(lua_State* L) {
+int SetMCColor(lua_State* L) {
     const LuaArgs args(L);
     const bool withAlpha = args.Count() == 4;
     for (int index = 1; index <= (withAlpha ? 4 : 3); ++index)
-        if (!args.IsNumber(index) || std::isnan(args.Number(index))) return 0;
+        if (!args.GivenNumber(index)) return 0;
     if (TheMouseCursor)
         TheMouseCursor->SetColor(args.Float(1), args.Float(2), args.Float(3), withAlpha ? args.Float(4) : 255.0f);
     return 0;
 }
 
-int ScriptManager::SetMCAnimation(lua_State* L) {
+int SetMCAnimation(lua_State* L) {
     const LuaArgs args(L);
-    if (TheMouseCursor && args.IsText(1)) TheMouseCursor->SetAnimation(args.Text(1));
+    const auto name = args.Name(1);
+    if (TheMouseCursor && name) TheMouseCursor->SetAnimation(*name);
     return 0;
 }
 
-int ScriptManager::RegisterMCAnimations(lua_State* L) {
+int RegisterMCAnimations(lua_State* L) {
     const LuaArgs args(L);
     if (!TheMouseCursor) return 0;
     for (int index = 1; index <= args.Count(); ++index)
-        if (args.IsText(index)) TheMouseCursor->RegisterAnimation(args.Text(index));
+        if (const auto name = args.Name(index)) TheMouseCursor->RegisterAnimation(*name);
     TheMouseCursor->LoadTextures();
     return 0;
 }
 
-int ScriptManager::SetMCLocked(lua_State* L) {
+int SetMCLocked(lua_State* L) {
     const LuaArgs args(L);
     platform::ClipCursor(args.Bool(1) ? std::optional(LockRectangle(args)) : std::nullopt);
     return 0;
 }
 
+}  // namespace
+
 std::vector<ScriptFunction> CursorFunctions() {
-    using S = ScriptManager;
     return {
-        {"GetMCPos", Guarded<S::GetMCPos>},
-        {"RegisterMCAnimations", Guarded<S::RegisterMCAnimations>},
-        {"SetMCAnimation", Guarded<S::SetMCAnimation>},
-        {"SetMCColor", Guarded<S::SetMCColor>},
-        {"SetMCEnabled", Guarded<S::SetMCEnabled>},
-        {"SetMCLocked", Guarded<S::SetMCLocked>},
-        {"SetMCPos", Guarded<S::SetMCPos>},
+        {"GetMCPos", Guarded<GetMCPos>},
+        {"RegisterMCAnimations", Guarded<RegisterMCAnimations>},
+        {"SetMCAnimation", Guarded<SetMCAnimation>},
+        {"SetMCColor", Guarded<SetMCColor>},
+        {"SetMCEnabled", Guarded<SetMCEnabled>},
+        {"SetMCLocked", Guarded<SetMCLocked>},
+        {"SetMCPos", Guarded<SetMCPos>},
     };
 }

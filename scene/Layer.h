@@ -3,10 +3,12 @@
 // systems and lines, and its parallax. Layer::Update turns overlaps into the collision cues;
 // Layer::Render draws the visible sprites in foot-line order, then the lines.
 #include "scene/LayerLines.h"
-#include "script/Manager.h"
+#include "scene/SpriteManagers.h"
 
 #include <map>
+#include <memory>
 #include <memory_resource>
+#include <optional>
 #include <string>
 
 class Camera;
@@ -37,9 +39,19 @@ public:
     std::map<int, std::string> particleSystemNames;
     ActorManager actors;
     PropManager props;
-    // Owned. A region taken out under a collision pass goes through RetireRegion, not delete.
+    // Null for a name that names no region, or none given.
+    Region* FindRegion(const std::optional<std::string>& name) const;
+    // Takes the region under its name; one it replaces, like one deleted, is freed at the safe
+    // point, since a collision pass may stand on it when a handler calls these.
+    void ReplaceRegion(std::unique_ptr<Region> region);
+    void DeleteRegion(const std::string& name);
+
+    // Owned. A region taken out goes to the graveyard, not to delete.
     std::map<std::string, Region*> regions;
     LayerLines lines;
+    // Factors that are not finite would put the whole layer at NaN: nothing changes then.
+    void SetParallax(float x, float y);
+
     float parallaxX = 1;
     float parallaxY = 1;
     // Set when the layer leaves its scene's list; a walk standing on it stops.
@@ -49,10 +61,6 @@ public:
     unsigned updatedInPass = 0;
 
 private:
-    void DispatchActorCollisions();
-    void DispatchPropCollisions();
-    void DispatchRegionCollisions();
-
     // The nodes of the draw set, kept from frame to frame.
     std::pmr::unsynchronized_pool_resource drawPool_;
 };

@@ -1,14 +1,26 @@
 #include "scene/LayerLines.h"
 
+#include "common/Color.h"
 #include "platform/Device.h"
-#include "scene/SpriteAnimation.h"
 
 #include <cstdint>
 
 void LayerLines::Add(const std::string& name, const LayerLine& line) { lines.emplace(name, line); }
 
-LayerLine* LayerLines::Find(const std::string& name) {
-    const auto found = lines.find(name);
+void LayerLine::ChangePoints(const std::vector<Vector>& moved) {
+    for (size_t index = 0; index < moved.size() && index < points.size(); ++index) {
+        points[index].x = moved[index].x;
+        points[index].y = moved[index].y;
+    }
+}
+
+void LayerLine::ChangeEnd(Vector end) {
+    if (!points.empty()) points.back() = end;
+}
+
+LayerLine* LayerLines::Find(const std::optional<std::string>& name) {
+    if (!name) return nullptr;
+    const auto found = lines.find(*name);
     return found == lines.end() ? nullptr : &found->second;
 }
 

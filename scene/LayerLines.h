@@ -4,6 +4,7 @@
 #include "common/Vector.h"
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,14 +18,19 @@ struct LayerLine {
     std::vector<Vector> points;
     // Kept with the line but not drawn: lines are one pixel wide.
     float width = 0;
+
+    // Moves the first points to these; the number of points is fixed, so extra ones are passed over.
+    void ChangePoints(const std::vector<Vector>& moved);
+    // Moves the last point; nothing for a line without points.
+    void ChangeEnd(Vector end);
 };
 
 class LayerLines {
 public:
     // A name already in use keeps its line as it is: colour, width and points.
     void Add(const std::string& name, const LayerLine& line);
-    // Null for a name that names no line.
-    LayerLine* Find(const std::string& name);
+    // Null for a name that names no line, or none given.
+    LayerLine* Find(const std::optional<std::string>& name);
     void Remove(const std::string& name);
     void Clear();
     // Untextured, in name order, at the layer's view origin (only x and y are read). Only the

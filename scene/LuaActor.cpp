@@ -53,7 +53,7 @@ bool StepOneSegment(Sprite& sprite, float dt, bool landOnPoint) {
 }
 
 void StepFollowObject(Sprite& sprite) {
-    const Sprite* followed = FindSprite(sprite.followedObject);
+    const Sprite* followed = FindObject<Sprite>(sprite.followedObject);
     if (!followed) {
         sprite.followMode = FollowMode::None;
         return;
@@ -77,7 +77,8 @@ void ShoutFollowLineEnd(int id) {
     if (TheCueManager) TheCueManager->ShoutCue("FollowLineEnd", ScriptArgs{id});
 }
 
-LuaActor::LuaActor(std::string script_, std::string type_) : LuaObject(std::move(script_), std::move(type_)) {}
+LuaActor::LuaActor(std::string script_, std::string type_)
+    : LuaObject(std::move(script_), std::move(type_), ObjectKind::Actor) {}
 
 LuaActor::~LuaActor() {
     delete region;

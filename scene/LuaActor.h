@@ -9,6 +9,7 @@
 class LuaActor : public LuaObject, public Sprite {
 public:
     LuaActor(std::string script, std::string type);
+    static bool IsKind(ObjectKind kind) { return kind == ObjectKind::Actor; }
     // Deletes the sprite's region. Actors are deleted by their manager, by the safe point or at
     // shutdown, never under a collision pass, so the region can go at once.
     ~LuaActor() override;

@@ -5,7 +5,8 @@
 
 #include <utility>
 
-LuaProp::LuaProp(std::string script_, std::string type_) : LuaObject(std::move(script_), std::move(type_)) {}
+LuaProp::LuaProp(std::string script_, std::string type_)
+    : LuaObject(std::move(script_), std::move(type_), ObjectKind::Prop) {}
 
 LuaProp::~LuaProp() {
     delete region;

@@ -9,6 +9,7 @@
 class LuaProp : public LuaObject, public Sprite {
 public:
     LuaProp(std::string script, std::string type);
+    static bool IsKind(ObjectKind kind) { return kind == ObjectKind::Prop; }
     // Deletes the sprite's region, as an actor does.
     ~LuaProp() override;
     // As an actor's update, except that a prop is not placed on the point where a segment ends.

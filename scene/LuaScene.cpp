@@ -4,6 +4,7 @@
 #include "scene/Layer.h"
 #include "script/Graveyard.h"
 #include "script/LuaPlay.h"
+#include "script/ObjectCreation.h"
 #include "script/ScriptManager.h"
 
 #include <algorithm>
@@ -18,7 +19,9 @@ std::list<LayerEntry>::iterator EntryOf(std::list<LayerEntry>& layers, const Lay
 
 }  // namespace
 
-LuaScene::LuaScene() { overlayQuad.SetColor(1.0f, 1.0f, 1.0f, 1.0f); }
+LuaScene::LuaScene() : LuaObject(std::string(), std::string(), ObjectKind::Scene) {
+    overlayQuad.SetColor(1.0f, 1.0f, 1.0f, 1.0f);
+}
 
 LuaScene::~LuaScene() {
     // Front to back of the list, before the processes go with their manager.
@@ -92,7 +95,7 @@ void LuaScene::BringLayerToFront(Layer* layer) {
 }
 
 void RetireScene(int id) {
-    auto* scene = TheScriptManager ? TheScriptManager->FindAs<LuaScene>(id) : nullptr;
+    auto* scene = FindObject<LuaScene>(id);
     if (!scene) return;
     if (ThePlay) {
         auto& names = ThePlay->scenes;
@@ -110,11 +113,33 @@ void RetireScene(int id) {
     Bury(TheScriptManager->Release(id));
 }
 
-LuaScene* FindScene(int id) { return TheScriptManager ? TheScriptManager->FindAs<LuaScene>(id) : nullptr; }
+int CreateScene(const std::string& name) {
+    if (!TheScriptManager || !ThePlay) return 0;
+    auto scene = std::make_unique<LuaScene>();
+    if (!TheScriptManager->Register(scene.get())) return 0;
+    const int id = scene.release()->id;
+    ThePlay->scenes[name] = id;
+    return id;
+}
 
-LuaScene* ActiveScene() { return ThePlay ? FindScene(ThePlay->activeScene) : nullptr; }
+LuaScene* ActiveScene() { return ThePlay ? FindObject<LuaScene>(ThePlay->activeScene) : nullptr; }
 
-Layer* FindLayerIn(int sceneId, const std::string& name) {
-    LuaScene* scene = FindScene(sceneId);
-    return scene ? scene->FindLayer(name) : nullptr;
+Layer* FindLayerIn(int sceneId, const std::optional<std::string>& name) {
+    LuaScene* scene = name ? FindObject<LuaScene>(sceneId) : nullptr;
+    return scene ? scene->FindLayer(*name) : nullptr;
+}
+
+int CreateSceneObject(std::unique_ptr<LuaObject> object, Manager& manager, int sceneId) {
+    const int id = CreateObject(std::move(object), manager);
+    auto* scene = FindObject<LuaScene>(sceneId);
+    LuaObject* made = TheScriptManager ? TheScriptManager->Find(id) : nullptr;
+    if (!scene || !made) return id;
+    made->owner = scene;
+    if (!made->dead) scene->members.insert(id);
+    return id;
+}
+
+void MarkDead(LuaObject& object) {
+    object.dead = true;
+    if (LuaScene* scene = object.owner) scene->members.erase(object.id);
 }

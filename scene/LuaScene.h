@@ -1,4 +1,5 @@
 #pragma once
+#include "common/Screen.h"
 #include "scene/Camera.h"
 #include "scene/ScreenQuad.h"
 #include "script/LuaObject.h"
@@ -6,6 +7,7 @@
 
 #include <list>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -22,6 +24,7 @@ struct LayerEntry {
 class LuaScene : public LuaObject {
 public:
     LuaScene();
+    static bool IsKind(ObjectKind kind) { return kind == ObjectKind::Scene; }
     // The layers in list order with everything they hold, then the scene processes.
     ~LuaScene() override;
 
@@ -50,11 +53,11 @@ public:
 
     ProcessManager processes;
     Camera camera;
-    std::list<LayerEntry> layers;      // back to front; the first is drawn first and updated first
-    std::set<int> members;             // scene processes, actors, props and particle systems
-    ScreenQuad fadeQuad{800, 600};     // fades and flashes, over everything but the mouse cursor
-    ScreenQuad overlayQuad{800, 600};  // white and idle; the overlay is enabled while it is shown
-    bool retired = false;              // out of the registry, waiting for the safe point
+    std::list<LayerEntry> layers;                         // back to front; the first is drawn first and updated first
+    std::set<int> members;                                // scene processes, actors, props and particle systems
+    ScreenQuad fadeQuad{kScreenWidth, kScreenHeight};     // fades and flashes, over everything but the mouse cursor
+    ScreenQuad overlayQuad{kScreenWidth, kScreenHeight};  // white and idle; the overlay is enabled while it is shown
+    bool retired = false;                                 // out of the registry, waiting for the safe point
 
 private:
     // The next layer of the list not yet updated in this update, or null.
@@ -68,9 +71,22 @@ private:
 // that names no scene.
 void RetireScene(int id);
 
-// Null for an id that names no scene (unknown, or of another kind).
-LuaScene* FindScene(int id);
+// A new scene under that name; a name already in use now names the new scene, and the older one
+// stays registered under its id. Its id, or 0 when nothing was made (the ids ran out).
+int CreateScene(const std::string& name);
+
 // The active scene; null while none is active or the active id names no scene.
 LuaScene* ActiveScene();
 // The layer of that name (the first from the back) in the scene of that id; null when either is missing.
-Layer* FindLayerIn(int sceneId, const std::string& name);
+// A name that was not given (a script passed no string or number) finds nothing.
+Layer* FindLayerIn(int sceneId, const std::optional<std::string>& name);
+
+// CreateObject for an object of a scene. Its _Init runs before it is a member: during _Init it has
+// no owner scene and receives no raised cue. After _Init, which may destroy the scene, the layer or
+// the object, it becomes a member of the scene when both are still there and it was not destroyed
+// meanwhile. The id, or 0 when nothing was made.
+int CreateSceneObject(std::unique_ptr<LuaObject> object, Manager& manager, int sceneId);
+
+// Destruction of an object of a scene (DestroyActor, DeleteSceneProcess): marked dead, so its
+// manager removes it, and out of its scene's member set at once, so raised events pass it by.
+void MarkDead(LuaObject& object);

@@ -2,6 +2,7 @@
 
 #include "app/Conversions.h"
 #include "app/Globals.h"
+#include "common/Quad.h"
 #include "platform/Files.h"
 #include "platform/Image.h"
 #include "platform/MessageBox.h"

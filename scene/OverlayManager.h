@@ -3,6 +3,8 @@
 // file Resources\Sprites\Overlay\<N>.png, found through the media search and stretched to
 // 800 x 600 whatever its size. An image is loaded at its first use; a failed one is remembered as
 // missing, and reported once, until the device is lost. Main thread only.
+#include "common/Screen.h"
+
 #include <map>
 #include <memory>
 #include <string>
@@ -25,8 +27,8 @@ public:
     // Loads again every entry still present, releasing what it held first.
     void OnResetDevice();
 
-    const int width = 800;
-    const int height = 600;
+    const int width = kScreenWidth;
+    const int height = kScreenHeight;
     std::map<std::string, std::unique_ptr<platform::Texture>> textures;  // null: the load failed
 
 private:

@@ -1,60 +1,45 @@
-// Creating, naming, destroying and switching scenes; their fades, flashes and overlays.
+// Creating, naming, destroying and switching scenes; their fades, flashes and overlays; the
+// processes of a scene, and the destruction of the objects a scene holds.
 #include "app/Globals.h"
 #include "scene/LuaScene.h"
-#include "scene/SpriteAnimation.h"
 #include "script/CueManager.h"
 #include "script/LuaArgs.h"
 #include "script/LuaPlay.h"
+#include "script/LuaProcess.h"
 #include "script/ScriptFunctions.h"
 #include "script/ScriptManager.h"
 
 #include <lua.hpp>
 
-#include <cmath>
+#include <memory>
 
 namespace {
 
-// Null without such a scene: an unknown id, or one of another kind.
-LuaScene* SceneAt(const LuaArgs& args, int index) { return FindScene(args.Id(index)); }
-
-// A duration that is no number, or NaN, starts nothing; 0 or less ends at the next update.
-bool IsDuration(const LuaArgs& args, int index) { return args.IsNumber(index) && !std::isnan(args.Number(index)); }
-
-float ByteArg(const LuaArgs& args, int index) { return static_cast<float>(ColorByte(args.Number(index))); }
-
-// SceneFadeOut and SceneFlash: the duration, then red, blue and green, in that order.
+// SceneFadeOut and SceneFlash: the duration, then red, blue and green, in that order. A duration
+// that is no number, or NaN, starts nothing; 0 or less ends at the next update.
 void StartOnActiveScene(lua_State* L, ScreenQuadMode mode) {
     const LuaArgs args(L);
     LuaScene* scene = ActiveScene();
-    if (!scene || !IsDuration(args, 1)) return;
+    if (!scene || !args.GivenNumber(1)) return;
     const bool colored = args.Count() == 4;
-    ScreenQuad& quad = scene->fadeQuad;
-    quad.SetTextureName("default");
-    quad.SetColor(colored ? ByteArg(args, 2) : 0, colored ? ByteArg(args, 4) : 0, colored ? ByteArg(args, 3) : 0, 0);
-    quad.Start(mode, args.Float(1));
+    const auto channel = [&](int index) { return colored ? args.ColorChannel(index) : 0.0f; };
+    scene->fadeQuad.StartFadeTo(mode, args.Float(1), channel(2), channel(4), channel(3));
 }
 
-}  // namespace
-
-int ScriptManager::NewScene(lua_State* L) {
+int NewScene(lua_State* L) {
     const LuaArgs args(L);
-    if (!TheScriptManager || !ThePlay || !args.IsText(1)) return PushNil(L);
-    auto* scene = new LuaScene;
-    TheScriptManager->Register(scene);
-    // A name already in use now names the new scene; the older one stays registered under its id.
-    ThePlay->scenes[args.Text(1)] = scene->id;
-    lua_pushnumber(L, scene->id);
-    return 1;
+    const auto name = args.Name(1);
+    return name ? PushId(L, CreateScene(*name)) : PushNil(L);
 }
 
-int ScriptManager::DestroyScene(lua_State* L) {
+int DestroyScene(lua_State* L) {
     const LuaArgs args(L);
     // The active scene id stays: destroying the active scene leaves no scene to update or draw.
     RetireScene(args.Id(1));
     return 0;
 }
 
-int ScriptManager::MakeActiveScene(lua_State* L) {
+int MakeActiveScene(lua_State* L) {
     const LuaArgs args(L);
     if (!ThePlay) return 0;
     const int previous = ThePlay->activeScene;
@@ -64,81 +49,102 @@ int ScriptManager::MakeActiveScene(lua_State* L) {
     return 0;
 }
 
-int ScriptManager::GetActiveScene(lua_State* L) {
-    if (!ThePlay) return PushNil(L);
-    lua_pushnumber(L, ThePlay->activeScene);
-    return 1;
+int GetActiveScene(lua_State* L) { return ThePlay ? PushNumber(L, ThePlay->activeScene) : PushNil(L); }
+
+int SceneID(lua_State* L) {
+    const LuaArgs args(L);
+    const auto name = args.Name(1);
+    if (!ThePlay || !name) return PushNil(L);
+    const auto named = ThePlay->scenes.find(*name);
+    return named == ThePlay->scenes.end() ? PushNil(L) : PushNumber(L, named->second);
 }
 
-int ScriptManager::SceneID(lua_State* L) {
+int SceneFadeIn(lua_State* L) {
     const LuaArgs args(L);
-    if (!ThePlay || !args.IsText(1)) return PushNil(L);
-    const auto named = ThePlay->scenes.find(args.Text(1));
-    if (named == ThePlay->scenes.end()) return PushNil(L);
-    lua_pushnumber(L, named->second);
-    return 1;
-}
-
-int ScriptManager::SceneFadeIn(lua_State* L) {
-    const LuaArgs args(L);
-    LuaScene* scene = SceneAt(args, 1);
-    if (!scene || !IsDuration(args, 2)) return 0;
+    LuaScene* scene = FindObject<LuaScene>(args.Id(1));
+    if (!scene || !args.GivenNumber(2)) return 0;
     const bool colored = args.Count() == 5;
-    ScreenQuad& quad = scene->fadeQuad;
-    quad.SetTextureName("default");
-    // The vertices follow at the quad's next update, which starts fully covered.
-    quad.red = colored ? ByteArg(args, 3) : 0;
-    quad.green = colored ? ByteArg(args, 4) : 0;
-    quad.blue = colored ? ByteArg(args, 5) : 0;
-    quad.alpha = 255;
-    quad.Start(ScreenQuadMode::FadeIn, args.Float(2));
+    const auto channel = [&](int index) { return colored ? args.ColorChannel(index) : 0.0f; };
+    scene->fadeQuad.StartFadeIn(args.Float(2), channel(3), channel(4), channel(5));
     return 0;
 }
 
-int ScriptManager::SceneFadeOut(lua_State* L) {
+int SceneFadeOut(lua_State* L) {
     StartOnActiveScene(L, ScreenQuadMode::FadeOut);
     return 0;
 }
 
-int ScriptManager::SceneFlash(lua_State* L) {
+int SceneFlash(lua_State* L) {
     StartOnActiveScene(L, ScreenQuadMode::Flash);
     return 0;
 }
 
-int ScriptManager::SetOverlay(lua_State* L) {
+int SetOverlay(lua_State* L) {
     const LuaArgs args(L);
-    LuaScene* scene = SceneAt(args, 1);
+    LuaScene* scene = FindObject<LuaScene>(args.Id(1));
+    const auto name = args.Name(2);
     // Loaded, or reported missing, at the scene's next render, enabled or not.
-    if (scene && args.IsText(2)) scene->overlayQuad.SetTextureName(args.Text(2));
+    if (scene && name) scene->overlayQuad.SetTextureName(*name);
     return 0;
 }
 
-int ScriptManager::OverlayEnabled(lua_State* L) {
+int OverlayEnabled(lua_State* L) {
     const LuaArgs args(L);
     // nil disables, as false does.
-    if (LuaScene* scene = SceneAt(args, 1)) scene->overlayQuad.hidden = !args.Bool(2);
+    if (LuaScene* scene = FindObject<LuaScene>(args.Id(1))) scene->overlayQuad.hidden = !args.Bool(2);
     return 0;
 }
 
-int ScriptManager::StopAllAudioCues(lua_State* L) {
+int StopAllAudioCues(lua_State* L) {
     const LuaArgs args(L);
-    if (LuaScene* scene = SceneAt(args, 1)) scene->StopAllAudioCues();
+    if (LuaScene* scene = FindObject<LuaScene>(args.Id(1))) scene->StopAllAudioCues();
     return 0;
 }
+
+int NewSceneProcess(lua_State* L) {
+    const LuaArgs args(L);
+    const int sceneId = args.Id(3);
+    LuaScene* scene = FindObject<LuaScene>(sceneId);
+    if (!scene) return PushNil(L);
+    auto process = std::make_unique<LuaProcess>(args.Text(1), args.Text(2));
+    return PushId(L, CreateSceneObject(std::move(process), scene->processes, sceneId));
+}
+
+// Only an object that belongs to a scene: a global process is deleted with DeleteGlobalProcess.
+int DeleteSceneProcess(lua_State* L) {
+    const LuaArgs args(L);
+    LuaObject* object = FindObject<LuaObject>(args.Id(1));
+    if (object && object->owner) MarkDead(*object);
+    return 0;
+}
+
+// Also DestroyProp and DestroyParticleSystem: any registered object is marked dead, and leaves
+// its scene's members when it has a scene.
+int DestroyActor(lua_State* L) {
+    const LuaArgs args(L);
+    if (LuaObject* object = FindObject<LuaObject>(args.Id(1))) MarkDead(*object);
+    return 0;
+}
+
+}  // namespace
 
 std::vector<ScriptFunction> SceneFunctions() {
-    using S = ScriptManager;
     return {
-        {"DestroyScene", Guarded<S::DestroyScene>},
-        {"GetActiveScene", Guarded<S::GetActiveScene>},
-        {"MakeActiveScene", Guarded<S::MakeActiveScene>},
-        {"NewScene", Guarded<S::NewScene>},
-        {"OverlayEnabled", Guarded<S::OverlayEnabled>},
-        {"SceneFadeIn", Guarded<S::SceneFadeIn>},
-        {"SceneFadeOut", Guarded<S::SceneFadeOut>},
-        {"SceneFlash", Guarded<S::SceneFlash>},
-        {"SceneID", Guarded<S::SceneID>},
-        {"SetOverlay", Guarded<S::SetOverlay>},
-        {"StopAllAudioCues", Guarded<S::StopAllAudioCues>},
+        {"DeleteSceneProcess", Guarded<DeleteSceneProcess>},
+        {"DestroyActor", Guarded<DestroyActor>},
+        {"DestroyParticleSystem", Guarded<DestroyActor>},
+        {"DestroyProp", Guarded<DestroyActor>},
+        {"DestroyScene", Guarded<DestroyScene>},
+        {"GetActiveScene", Guarded<GetActiveScene>},
+        {"MakeActiveScene", Guarded<MakeActiveScene>},
+        {"NewScene", Guarded<NewScene>},
+        {"NewSceneProcess", Guarded<NewSceneProcess>},
+        {"OverlayEnabled", Guarded<OverlayEnabled>},
+        {"SceneFadeIn", Guarded<SceneFadeIn>},
+        {"SceneFadeOut", Guarded<SceneFadeOut>},
+        {"SceneFlash", Guarded<SceneFlash>},
+        {"SceneID", Guarded<SceneID>},
+        {"SetOverlay", Guarded<SetOverlay>},
+        {"StopAllAudioCues", Guarded<StopAllAudioCues>},
     };
 }

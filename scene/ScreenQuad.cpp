@@ -1,8 +1,8 @@
 #include "scene/ScreenQuad.h"
 
 #include "app/Globals.h"
+#include "common/Color.h"
 #include "scene/OverlayManager.h"
-#include "scene/SpriteAnimation.h"
 #include "script/CueManager.h"
 
 #include <cmath>
@@ -42,6 +42,21 @@ void ScreenQuad::Start(ScreenQuadMode transition, float seconds) {
     elapsed = 0;
     duration = seconds;
     hidden = false;
+}
+
+void ScreenQuad::StartFadeIn(float seconds, float r, float g, float b) {
+    SetTextureName("default");
+    red = r;
+    green = g;
+    blue = b;
+    alpha = 255;
+    Start(ScreenQuadMode::FadeIn, seconds);
+}
+
+void ScreenQuad::StartFadeTo(ScreenQuadMode transition, float seconds, float r, float g, float b) {
+    SetTextureName("default");
+    SetColor(r, g, b, 0);
+    Start(transition, seconds);
 }
 
 void ScreenQuad::SetAllVertexColors(uint32_t argb) {

@@ -31,6 +31,12 @@ public:
     // Starts a transition, replacing whatever was running: shown, elapsed 0. The stored colour is
     // left as it is.
     void Start(ScreenQuadMode transition, float seconds);
+    // A fade in from the colour (0-255 channels) over the "default" overlay. The vertices follow
+    // at the next update, which starts fully covered.
+    void StartFadeIn(float seconds, float r, float g, float b);
+    // A fade out or flash to the colour (0-255 channels) over the "default" overlay. The vertices
+    // take the colour as unit values at once; the transition reads it as bytes.
+    void StartFadeTo(ScreenQuadMode transition, float seconds, float r, float g, float b);
 
     float elapsed = 0;
     float duration = 0;

@@ -4,11 +4,16 @@
 #include "platform/Device.h"
 #include "regions/Region.h"
 #include "scene/Camera.h"
+#include "scene/LuaActor.h"
+#include "scene/LuaProp.h"
+#include "script/Graveyard.h"
 #include "script/LuaObject.h"
 #include "script/ScriptManager.h"
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <utility>
 
 namespace {
 
@@ -155,10 +160,74 @@ void Sprite::Render(DrawSet& drawSet, const ViewRect& view) {
     drawSet.insert(animation);
 }
 
-void Sprite::DebugRender(const Camera& camera, float parallaxX, float parallaxY) {
-    if (region) region->DrawDebug(camera, parallaxX, parallaxY);
+void Sprite::ReplaceRegion(std::unique_ptr<Region> replacement, Vector offset) {
+    Bury(region);
+    region = replacement.release();
+    regionOffset = offset;
+    region->Move(HotspotPosition() + regionOffset);
+}
+
+void Sprite::StartPath(std::list<PathPoint> points, FollowMode mode) {
+    path = std::move(points);
+    pathIndex = 0;
+    segmentElapsed = 0;
+    segmentStart = HotspotPosition();
+    followMode = mode;
+}
+
+void Sprite::StartFollowing(int followedId, Vector offset) {
+    followOffset = offset;
+    followedObject = followedId;
+    followMode = FollowMode::Object;
+}
+
+void Sprite::SetFriction(float share) {
+    friction = share;
+    frictionOn = true;
+}
+
+void Sprite::DisableFriction() {
+    frictionOn = false;
+    friction = 0;
+}
+
+void Sprite::SetThrustOnHeading(float factor) {
+    thrustFactor = factor;
+    accelerateOnHeading = true;
+}
+
+void Sprite::DisableThrust() {
+    accelerateOnHeading = false;
+    thrustFactor = 0;
+}
+
+void Sprite::SetScale(float factor) {
+    scale = factor;
+    scaleOn = factor != 1;
+}
+
+void Sprite::DisableScale() {
+    scale = 1;
+    scaleOn = false;
+}
+
+void Sprite::SetColor(float r, float g, float b, float a) {
+    color[0] = r;
+    color[1] = g;
+    color[2] = b;
+    color[3] = a;
+}
+
+std::optional<float> Sprite::LerpTime() const {
+    if (pathIndex < 0 || static_cast<size_t>(pathIndex) >= path.size()) return std::nullopt;
+    const PathPoint& point = *std::next(path.begin(), pathIndex);
+    return point.duration > 0 ? segmentElapsed / point.duration : 1.0f;
+}
+
+void Sprite::DebugRender(const DebugView& view) {
+    if (region) region->DrawDebug(view);
     // The same origin the layer draws its sprites at, so the marks sit on the sprite on every layer.
-    const Vector origin = camera.ViewOrigin(parallaxX, parallaxY);
+    const Vector origin = view.origin;
     const Vector s = Vector{position.x + hotspot.x - origin.x, position.y + hotspot.y - origin.y, 0};
     platform::device::SetTexture(nullptr);
     DrawLine(s, s + Vector{acceleration.x, acceleration.y, 0}, kMagenta);
@@ -215,4 +284,9 @@ void Sprite::TurnRegion() {
     }
 }
 
-Sprite* FindSprite(int id) { return TheScriptManager ? TheScriptManager->FindAs<Sprite>(id) : nullptr; }
+template <>
+Sprite* ObjectCast<Sprite>(LuaObject* object) {
+    if (auto* actor = ObjectCast<LuaActor>(object)) return actor;
+    if (auto* prop = ObjectCast<LuaProp>(object)) return prop;
+    return nullptr;
+}

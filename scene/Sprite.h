@@ -3,13 +3,16 @@
 // positive rotation turns clockwise on the screen and the unrotated heading (0, -1) points up.
 // `position` is the frame's top-left corner; everything a script sees as the sprite's position is
 // its hotspot position, position + hotspot.
+#include "common/DebugView.h"
 #include "common/Vector.h"
 #include "scene/SpriteAnimation.h"
 #include "scene/SpriteDef.h"
+#include "script/LuaObject.h"
 
 #include <list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 class Camera;
@@ -56,10 +59,33 @@ public:
     // Mirrors the hotspot across the strip's fitted width when the flip changes; the frame's
     // top-left corner stays, so the position scripts read moves.
     void SetFlip(bool flip);
+    // Takes the region, placed with its centre on the hotspot shifted by the offset; the region it
+    // replaces is freed at the safe point, since a collision pass may stand on it.
+    void ReplaceRegion(std::unique_ptr<Region> replacement, Vector offset);
+    // A new path from the hotspot; the owner's next update places the sprite at its start.
+    void StartPath(std::list<PathPoint> points, FollowMode mode);
+    // Follows the hotspot of the object of that id, offset by whole units.
+    void StartFollowing(int followedId, Vector offset);
+    // A share of the velocity lost per update; DisableFriction also zeroes the share.
+    void SetFriction(float share);
+    void DisableFriction();
+    // The thrust along the heading; DisableThrust also zeroes the factor, which ends the thrust
+    // along the acceleration too.
+    void SetThrustOnHeading(float factor);
+    void DisableThrust();
+    // A scale of 1 is no scaling; DisableScale goes back to 1.
+    void SetScale(float factor);
+    void DisableScale();
+    // 0-255 channels; alpha 255 when not given.
+    void SetColor(float r, float g, float b, float a);
+    // The share of the current segment covered so far, not limited to 1; nothing when the cursor
+    // is off the path. A segment without a positive duration is done at once, so it reads 1.
+    std::optional<float> LerpTime() const;
+
     // Hands the current animation to the layer's draw set when it is shown and overlaps the view.
     void Render(DrawSet& drawSet, const ViewRect& view);
     // Acceleration, velocity and a cross at the hotspot, untextured, on the layer's view origin.
-    void DebugRender(const Camera& camera, float parallaxX, float parallaxY);
+    void DebugRender(const DebugView& view);
 
     // Null until a definition with at least one animation was given.
     SpriteAnimation* CurrentAnimation() const;
@@ -72,7 +98,7 @@ public:
     Vector velocity;                // scene units per second
     Vector acceleration{0, -1, 0};  // thrust direction and size
     // Collision shape or null. Not owned here: the actor or prop deletes it, and a region that a
-    // script replaces goes to RetireRegion, since a collision pass may still stand on it.
+    // script replaces goes to the graveyard, since a collision pass may still stand on it.
     Region* region = nullptr;
     Vector regionOffset;        // where the region's centre sits relative to the hotspot
     Vector lastPosition;        // hotspot position before the latest SetPosition
@@ -115,5 +141,7 @@ private:
     void TurnRegion();
 };
 
-// The registered object of that id as a sprite; null for an unknown id or an object that is not one.
-Sprite* FindSprite(int id);
+// An actor, a prop or a star as its sprite; null for other objects. The sprite is a second base
+// of those objects, so the cast goes through their own class.
+template <>
+Sprite* ObjectCast<Sprite>(LuaObject* object);

@@ -2,6 +2,7 @@
 
 #include "app/Conversions.h"
 #include "app/Globals.h"
+#include "common/Quad.h"
 #include "scene/ResourceCache.h"
 
 #include <algorithm>
@@ -57,26 +58,6 @@ void SpriteAnimation::SetFlipped(bool flip) {
     quad[2].v = quad[3].v = 1;
 }
 
-void TintQuad(platform::ScreenVertex (&quad)[4], float (&stored)[4], float r, float g, float b, float a) {
-    stored[0] = r;
-    stored[1] = g;
-    stored[2] = b;
-    stored[3] = a;
-    const uint32_t packed = PackColor(r, g, b, a);
-    for (platform::ScreenVertex& vertex : quad) vertex.color = packed;
-}
-
-void PlaceRect(platform::ScreenVertex (&quad)[4], float left, float top, float right, float bottom) {
-    quad[0].x = left;
-    quad[0].y = top;
-    quad[1].x = right;
-    quad[1].y = top;
-    quad[2].x = right;
-    quad[2].y = bottom;
-    quad[3].x = left;
-    quad[3].y = bottom;
-}
-
 void SpriteAnimation::PlaceQuad(float screenX, float screenY) {
     // Pixel centres lie on integer coordinates: the frame's pixel edges are half a pixel off.
     const float left = screenX - 0.5f;
@@ -128,30 +109,4 @@ void DrawCollected(const DrawSet& set, float originX, float originY) {
         if (animation->rotationPending) animation->ApplyRotation();
         animation->Draw();
     }
-}
-
-int ColorByte(double value) {
-    if (!std::isfinite(value)) return 0;
-    const double low = std::fmod(std::trunc(value), 256.0);
-    return static_cast<int>(low < 0 ? low + 256.0 : low);
-}
-
-uint32_t PackColor(float r, float g, float b, float a) {
-    const auto bits = [](float channel) { return static_cast<uint32_t>(ColorByte(channel)); };
-    return bits(a) << 24 | bits(r) << 16 | bits(g) << 8 | bits(b);
-}
-
-namespace {
-
-// 255 from 1 up, 0 from 0 down (NaN too), otherwise rounded.
-uint32_t UnitToByte(float value) {
-    if (value >= 1) return 255;
-    if (!(value > 0)) return 0;
-    return static_cast<uint32_t>(value * 255 + 0.5f);
-}
-
-}  // namespace
-
-uint32_t PackUnitColor(float r, float g, float b, float a) {
-    return UnitToByte(a) << 24 | UnitToByte(r) << 16 | UnitToByte(g) << 8 | UnitToByte(b);
 }

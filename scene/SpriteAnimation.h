@@ -64,19 +64,3 @@ using DrawSet = std::pmr::multiset<SpriteAnimation*, DrawOrder>;
 // (minus the view origin, z 0), its quad is placed there, scaled and rotated when pending, and
 // drawn, smallest foot line first.
 void DrawCollected(const DrawSet& set, float originX, float originY);
-
-// Stores the 0-255 colour and writes its packed value into the four vertices.
-void TintQuad(platform::ScreenVertex (&quad)[4], float (&stored)[4], float r, float g, float b, float a);
-
-// Puts the corners of a fan-ordered quad (top-left, top-right, bottom-right, bottom-left) on a rectangle.
-void PlaceRect(platform::ScreenVertex (&quad)[4], float left, float top, float right, float bottom);
-
-// The low 8 bits of a number truncated toward zero (256 gives 0, -1 gives 255); 0 for NaN and the
-// infinities. Worked out in floating point (fmod is exact), so numbers beyond the int range keep
-// their true low bits and nothing casts an out-of-range float to int.
-int ColorByte(double value);
-
-// ARGB from 0-255 floats: each channel truncated toward zero, its low 8 bits kept (256 -> 0, -1 -> 255).
-uint32_t PackColor(float r, float g, float b, float a);
-// ARGB from 0-1 floats: each channel clamped to 0-1 and rounded to the nearest byte.
-uint32_t PackUnitColor(float r, float g, float b, float a);

@@ -10,6 +10,7 @@ void CueManager::ListenForCue(const std::string& cue, int id) {
     const auto pending = pendingIgnores.find(cue);
     if (pending != pendingIgnores.end()) pending->second.erase(id);
     listeners[cue].insert(id);
+    cuesOf_[id].insert(cue);
 }
 
 void CueManager::IgnoreCue(const std::string& cue, int id) {
@@ -17,15 +18,28 @@ void CueManager::IgnoreCue(const std::string& cue, int id) {
     if (entry != listeners.end() && entry->second.count(id)) pendingIgnores[cue].insert(id);
 }
 
+// The names move into the pending ignores and out of cuesOf_: a second call for the same object
+// (its release, then its destructor) finds nothing left to do. A name the object listens to again
+// before the end of the frame is entered anew by ListenForCue.
 void CueManager::IgnoreAllCues(int id) {
-    for (const auto& entry : listeners) pendingIgnores[entry.first].insert(id);
+    const auto names = cuesOf_.find(id);
+    if (names == cuesOf_.end()) return;
+    for (const std::string& cue : names->second) pendingIgnores[cue].insert(id);
+    cuesOf_.erase(names);
 }
 
 void CueManager::ApplyPendingIgnores() {
     for (const auto& [cue, ids] : pendingIgnores) {
         const auto entry = listeners.find(cue);
         if (entry == listeners.end()) continue;
-        for (const int id : ids) entry->second.erase(id);
+        for (const int id : ids) {
+            entry->second.erase(id);
+            const auto names = cuesOf_.find(id);
+            if (names == cuesOf_.end()) continue;
+            names->second.erase(cue);
+            if (names->second.empty()) cuesOf_.erase(names);
+        }
+        if (entry->second.empty()) listeners.erase(entry);
     }
     pendingIgnores.clear();
 }
@@ -56,7 +70,10 @@ void CueManager::WhisperCue(int id, std::string cue, ScriptArgs values) {
     if (entry != listeners.end() && entry->second.count(id)) CallListener(id, cue, values);
 }
 
-std::set<int> CueManager::GetListeners(const std::string& cue) { return listeners[cue]; }
+std::set<int> CueManager::GetListeners(const std::string& cue) const {
+    const auto entry = listeners.find(cue);
+    return entry == listeners.end() ? std::set<int>() : entry->second;
+}
 
 void CueManager::CallListener(int id, const std::string& cue, const ScriptArgs& values) {
     if (!TheScriptManager) return;

@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <unordered_map>
 
 // The registry of cue subscriptions and the road by which the subsystems reach the scripts.
 // Subscribing takes effect at once; unsubscribing waits for ApplyPendingIgnores at the end of the
@@ -12,7 +13,10 @@ class CueManager {
 public:
     void ListenForCue(const std::string& cue, int id);
     void IgnoreCue(const std::string& cue, int id);
+    // Only the names the object listens to are touched, so destroying an object costs what it
+    // subscribed to, not every cue name the game ever used.
     void IgnoreAllCues(int id);
+    // Names left without a listener are forgotten here.
     void ApplyPendingIgnores();
 
     // The deliveries take their cue and values by value: a listener may destroy whatever owned them.
@@ -22,8 +26,8 @@ public:
     void RaiseEvent(std::string cue, ScriptArgs values);
     void WhisperCue(int id, std::string cue, ScriptArgs values);
 
-    // A copy of the cue's listener set (an empty entry is made for a new name).
-    std::set<int> GetListeners(const std::string& cue);
+    // A copy of the cue's listener set; empty for a name nobody listens to.
+    std::set<int> GetListeners(const std::string& cue) const;
 
     std::map<std::string, std::set<int>> listeners;
     std::map<std::string, std::set<int>> pendingIgnores;
@@ -32,6 +36,9 @@ private:
     template <typename Admit>
     void Deliver(const std::string& cue, const ScriptArgs& values, Admit admit);
     void CallListener(int id, const std::string& cue, const ScriptArgs& values);
+
+    // The names each id listens to and has not been told to ignore all of.
+    std::unordered_map<int, std::set<std::string>> cuesOf_;
 };
 
 // Whether a raised event reaches this id.

@@ -1,7 +1,5 @@
 #include "script/Graveyard.h"
 
-#include "regions/Region.h"
-
 #include <utility>
 #include <vector>
 
@@ -17,8 +15,6 @@ std::vector<std::shared_ptr<void>>& Buried() {
 void BuryUntilSafePoint(std::shared_ptr<void> owner) {
     if (owner) Buried().push_back(std::move(owner));
 }
-
-void RetireRegion(Region* region) { Bury(region); }
 
 void FreeBuried() {
     // A scene's destructor may bury more (its layers' regions): free in rounds until none is left.

@@ -5,8 +5,6 @@
 // it; everything else reaches it only through ids and names, which no longer find it.
 #include <memory>
 
-class Region;
-
 // Keeps the owner alive until FreeBuried.
 void BuryUntilSafePoint(std::shared_ptr<void> owner);
 
@@ -15,9 +13,6 @@ template <typename T>
 void Bury(T* thing) {
     if (thing) BuryUntilSafePoint(std::shared_ptr<T>(thing));
 }
-
-// For a region deleted or replaced from a script function: never freed under a collision pass.
-void RetireRegion(Region* region);
 
 // Frees everything buried, in the order of burial, including what those destructors bury.
 void FreeBuried();

@@ -10,36 +10,35 @@ namespace {
 // Keys wrap to their low 8 bits: 321 and -191 both watch key 65.
 unsigned char KeyAt(const LuaArgs& args, int index) { return static_cast<unsigned char>(args.Int(index) & 0xFF); }
 
-}  // namespace
-
-int ScriptManager::AddKey(lua_State* L) {
+int AddKey(lua_State* L) {
     const LuaArgs args(L);
     if (TheInputManager) TheInputManager->AddKey(KeyAt(args, 1));
     return 0;
 }
 
-int ScriptManager::RemoveKey(lua_State* L) {
+int RemoveKey(lua_State* L) {
     const LuaArgs args(L);
     if (TheInputManager) TheInputManager->RemoveKey(KeyAt(args, 1));
     return 0;
 }
 
-int ScriptManager::PushInput(lua_State*) {
+int PushInput(lua_State*) {
     if (TheInputManager) TheInputManager->PushInput();
     return 0;
 }
 
-int ScriptManager::PopInput(lua_State*) {
+int PopInput(lua_State*) {
     if (TheInputManager) TheInputManager->PopInput();
     return 0;
 }
 
+}  // namespace
+
 std::vector<ScriptFunction> InputFunctions() {
-    using S = ScriptManager;
     return {
-        {"AddKey", Guarded<S::AddKey>},
-        {"PopInput", Guarded<S::PopInput>},
-        {"PushInput", Guarded<S::PushInput>},
-        {"RemoveKey", Guarded<S::RemoveKey>},
+        {"AddKey", Guarded<AddKey>},
+        {"PopInput", Guarded<PopInput>},
+        {"PushInput", Guarded<PushInput>},
+        {"RemoveKey", Guarded<RemoveKey>},
     };
 }

@@ -4,14 +4,24 @@
 #include "script/CueManager.h"
 #include "script/ScriptManager.h"
 
+#include <limits>
 #include <utility>
 
 int LastObjectId = 0;
 
+namespace {
+
+int NextObjectId() {
+    if (LastObjectId == std::numeric_limits<int>::max()) return 0;
+    return ++LastObjectId;
+}
+
+}  // namespace
+
 LuaObject::LuaObject() : LuaObject(std::string(), std::string()) {}
 
-LuaObject::LuaObject(std::string script_, std::string type_)
-    : id(++LastObjectId), script(std::move(script_)), type(std::move(type_)) {}
+LuaObject::LuaObject(std::string script_, std::string type_, ObjectKind kind_)
+    : id(NextObjectId()), kind(kind_), script(std::move(script_)), type(std::move(type_)) {}
 
 void LuaObject::Update(float dt) {
     if (TheScriptManager) TheScriptManager->CallUpdate(id, dt);

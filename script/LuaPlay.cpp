@@ -4,13 +4,13 @@
 #include "scene/LuaScene.h"
 #include "script/ScriptManager.h"
 
-LuaPlay::LuaPlay() : LuaObject("Play", "LuaPlay") {}
+LuaPlay::LuaPlay() : LuaObject("Play", "LuaPlay", ObjectKind::Play) {}
 
 // The game object has no Play_Update of its own. Without an active scene only the global
 // processes run.
 void LuaPlay::Update(float dt) {
     processes.Update(dt);
-    if (LuaScene* scene = FindScene(activeScene)) scene->Update(dt);
+    if (LuaScene* scene = FindObject<LuaScene>(activeScene)) scene->Update(dt);
 }
 
 LuaPlay::~LuaPlay() = default;

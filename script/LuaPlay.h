@@ -1,8 +1,8 @@
 #pragma once
 #include "scene/SpriteDef.h"
+#include "scene/SpriteManagers.h"
 #include "script/LuaObject.h"
 #include "script/LuaProcess.h"
-#include "script/Manager.h"
 
 #include <map>
 #include <string>
@@ -11,6 +11,7 @@
 class LuaPlay : public LuaObject {
 public:
     LuaPlay();
+    static bool IsKind(ObjectKind kind) { return kind == ObjectKind::Play; }
     void Update(float dt) override;
     ~LuaPlay() override;
 

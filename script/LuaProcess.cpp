@@ -5,7 +5,8 @@
 
 #include <utility>
 
-LuaProcess::LuaProcess(std::string script_, std::string type_) : LuaObject(std::move(script_), std::move(type_)) {}
+LuaProcess::LuaProcess(std::string script_, std::string type_)
+    : LuaObject(std::move(script_), std::move(type_), ObjectKind::Process) {}
 
 void LuaProcess::SetNextProcess(std::string script_, std::string type_) {
     nextScript = std::move(script_);
@@ -22,7 +23,7 @@ void ProcessManager::Update(float dt) {
 void ProcessManager::RemoveOrRestartDead() {
     for (auto it = ids.begin(); it != ids.end();) {
         const int id = *it;
-        auto* process = TheScriptManager ? TheScriptManager->FindAs<LuaProcess>(id) : nullptr;
+        auto* process = FindObject<LuaProcess>(id);
         if (process && process->dead) {
             if (process->nextScript.empty()) {
                 Remove(id);

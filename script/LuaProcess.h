@@ -9,6 +9,7 @@
 class LuaProcess : public LuaObject {
 public:
     LuaProcess(std::string script, std::string type);
+    static bool IsKind(ObjectKind kind) { return kind == ObjectKind::Process; }
     void SetNextProcess(std::string script, std::string type);
 
     std::string nextScript;  // empty: deletion removes the process

@@ -1,8 +1,6 @@
 #include "script/Manager.h"
 
 #include "app/Globals.h"
-#include "scene/LuaProp.h"
-#include "scene/Sprite.h"
 #include "script/CueManager.h"
 #include "script/Graveyard.h"
 #include "script/LuaObject.h"
@@ -10,14 +8,7 @@
 
 namespace {
 
-LuaObject* FindObject(int id) { return TheScriptManager ? TheScriptManager->Find(id) : nullptr; }
-
-bool Always(const LuaObject&) { return true; }
-
-bool WhenDynamic(const LuaObject& object) {
-    const auto* prop = dynamic_cast<const LuaProp*>(&object);
-    return prop && prop->dynamic;
-}
+LuaObject* FindRegistered(int id) { return TheScriptManager ? TheScriptManager->Find(id) : nullptr; }
 
 }  // namespace
 
@@ -25,14 +16,9 @@ bool WhenDynamic(const LuaObject& object) {
 void Manager::Update(float dt) {
     for (auto it = ids.begin(); it != ids.end();) {
         const int id = *it;
-        if (LuaObject* object = FindObject(id)) object->Update(dt);
+        if (LuaObject* object = FindRegistered(id)) object->Update(dt);
         it = ids.upper_bound(id);
     }
-}
-
-void Manager::CollectVisible(DrawSet& drawSet, const ViewRect& view) const {
-    for (const int id : ids)
-        if (Sprite* sprite = FindSprite(id)) sprite->Render(drawSet, view);
 }
 
 void Manager::DestroyAll() {
@@ -58,10 +44,10 @@ void Manager::Remove(int id) {
 void Manager::UpdateThenRemoveDead(float dt, bool (*wanted)(const LuaObject&)) {
     for (auto it = ids.begin(); it != ids.end();) {
         const int id = *it;
-        LuaObject* object = FindObject(id);
+        LuaObject* object = FindRegistered(id);
         if (object && !object->dead && wanted(*object)) {
             object->Update(dt);
-            object = FindObject(id);  // the update may have retired it with its layer or scene
+            object = FindRegistered(id);  // the update may have retired it with its layer or scene
         }
         if (object && object->dead) deadIds.push_back(id);
         it = ids.upper_bound(id);
@@ -71,7 +57,3 @@ void Manager::UpdateThenRemoveDead(float dt, bool (*wanted)(const LuaObject&)) {
     deadIds.clear();
     for (const int id : dead) Remove(id);
 }
-
-void ActorManager::Update(float dt) { UpdateThenRemoveDead(dt, Always); }
-
-void PropManager::Update(float dt) { UpdateThenRemoveDead(dt, WhenDynamic); }

@@ -3,10 +3,10 @@
 #include "app/Globals.h"
 #include "platform/Framework.h"
 #include "platform/MessageBox.h"
-#include "scene/LuaScene.h"
 #include "script/LuaArgs.h"
 #include "script/LuaPlay.h"
 #include "script/LuaProcess.h"
+#include "script/ObjectCreation.h"
 #include "script/Random.h"
 #include "script/ScriptFunctions.h"
 #include "script/ScriptManager.h"
@@ -14,17 +14,9 @@
 #include <lua.hpp>
 
 #include <cmath>
+#include <memory>
 
 namespace {
-
-LuaObject* ObjectAt(const LuaArgs& args, int index) {
-    return TheScriptManager ? TheScriptManager->Find(args.Id(index)) : nullptr;
-}
-
-template <typename T>
-T* ObjectAs(const LuaArgs& args, int index) {
-    return TheScriptManager ? TheScriptManager->FindAs<T>(args.Id(index)) : nullptr;
-}
 
 template <typename Map, typename Push>
 int PushVariable(lua_State* L, const Map& variables, const LuaArgs& args, Push push) {
@@ -35,143 +27,96 @@ int PushVariable(lua_State* L, const Map& variables, const LuaArgs& args, Push p
     return 1;
 }
 
-void MarkDead(LuaObject* object) {
-    if (!object) return;
-    object->dead = true;
-    if (auto* scene = object->owner) scene->members.erase(object->id);
-}
-
 // r mod m in the sense of truncating division, computed wide so no range a script passes can
 // divide by zero or overflow. An empty range (m = 0) is read as the single value it starts at.
 double RandomInRange(long long low, long long m, int r) { return static_cast<double>(low + (m == 0 ? 0 : r % m)); }
 
-}  // namespace
-
-int ScriptManager::GetScript(lua_State* L) {
+int GetScript(lua_State* L) {
     const LuaArgs args(L);
-    const LuaObject* object = ObjectAt(args, 1);
+    const LuaObject* object = FindObject<LuaObject>(args.Id(1));
     return object ? PushText(L, object->script) : PushNil(L);
 }
 
-int ScriptManager::SetScript(lua_State* L) {
+int SetScript(lua_State* L) {
     const LuaArgs args(L);
-    if (LuaObject* object = ObjectAt(args, 1)) object->script = args.Text(2);
+    if (LuaObject* object = FindObject<LuaObject>(args.Id(1))) object->script = args.Text(2);
     return 0;
 }
 
-int ScriptManager::GetType(lua_State* L) {
+int GetType(lua_State* L) {
     const LuaArgs args(L);
-    const LuaObject* object = ObjectAt(args, 1);
+    const LuaObject* object = FindObject<LuaObject>(args.Id(1));
     return object ? PushText(L, object->type) : PushNil(L);
 }
 
-int ScriptManager::SetType(lua_State* L) {
+int SetType(lua_State* L) {
     const LuaArgs args(L);
-    if (LuaObject* object = ObjectAt(args, 1)) object->type = args.Text(2);
+    if (LuaObject* object = FindObject<LuaObject>(args.Id(1))) object->type = args.Text(2);
     return 0;
 }
 
-int ScriptManager::GetNumber(lua_State* L) {
+int GetNumber(lua_State* L) {
     const LuaArgs args(L);
-    const LuaObject* object = ObjectAt(args, 1);
+    const LuaObject* object = FindObject<LuaObject>(args.Id(1));
     if (!object) return PushNil(L);
     return PushVariable(L, object->numbers, args, [L](double value) { lua_pushnumber(L, value); });
 }
 
-int ScriptManager::SetNumber(lua_State* L) {
+int SetNumber(lua_State* L) {
     const LuaArgs args(L);
-    LuaObject* object = ObjectAt(args, 1);
+    LuaObject* object = FindObject<LuaObject>(args.Id(1));
     const double value = args.Number(3);
     if (object && args.IsText(2) && !std::isnan(value)) object->numbers[args.Text(2)] = value;
     return 0;
 }
 
-int ScriptManager::GetBoolean(lua_State* L) {
+int GetBoolean(lua_State* L) {
     const LuaArgs args(L);
-    const LuaObject* object = ObjectAt(args, 1);
+    const LuaObject* object = FindObject<LuaObject>(args.Id(1));
     if (!object) return PushNil(L);
     return PushVariable(L, object->booleans, args, [L](bool value) { lua_pushboolean(L, value); });
 }
 
-int ScriptManager::SetBoolean(lua_State* L) {
+int SetBoolean(lua_State* L) {
     const LuaArgs args(L);
-    LuaObject* object = ObjectAt(args, 1);
+    LuaObject* object = FindObject<LuaObject>(args.Id(1));
     if (object && args.IsText(2)) object->booleans[args.Text(2)] = args.Bool(3);
     return 0;
 }
 
-int ScriptManager::GetString(lua_State* L) {
+int GetString(lua_State* L) {
     const LuaArgs args(L);
-    const LuaObject* object = ObjectAt(args, 1);
+    const LuaObject* object = FindObject<LuaObject>(args.Id(1));
     if (!object) return PushNil(L);
     return PushVariable(L, object->strings, args, [L](const std::string& value) { PushText(L, value); });
 }
 
-int ScriptManager::SetString(lua_State* L) {
+int SetString(lua_State* L) {
     const LuaArgs args(L);
-    LuaObject* object = ObjectAt(args, 1);
+    LuaObject* object = FindObject<LuaObject>(args.Id(1));
     if (object && args.IsText(2)) object->strings[args.Text(2)] = args.Text(3);
     return 0;
 }
 
-int ScriptManager::NewGlobalProcess(lua_State* L) {
+int NewGlobalProcess(lua_State* L) {
     const LuaArgs args(L);
-    if (!TheScriptManager || !ThePlay) return PushNil(L);
-    auto* process = new LuaProcess(args.Text(1), args.Text(2));
-    const int id = process->id;
-    TheScriptManager->Register(process);
-    ThePlay->processes.ids.insert(id);
-    TheScriptManager->CallInit(process);
-    lua_pushnumber(L, id);
-    return 1;
+    if (!ThePlay) return PushNil(L);
+    return PushId(L, CreateObject(std::make_unique<LuaProcess>(args.Text(1), args.Text(2)), ThePlay->processes));
 }
 
-int ScriptManager::NewSceneProcess(lua_State* L) {
+int DeleteGlobalProcess(lua_State* L) {
     const LuaArgs args(L);
-    if (!TheScriptManager || !ObjectAs<LuaScene>(args, 3)) return PushNil(L);
-    const int sceneId = args.Id(3);
-    auto* process = new LuaProcess(args.Text(1), args.Text(2));
-    const int id = process->id;
-    TheScriptManager->Register(process);
-    ObjectAs<LuaScene>(args, 3)->processes.ids.insert(id);
-    TheScriptManager->CallInit(process);
-    // _Init may have destroyed the scene or the process: look both up again.
-    auto* scene = TheScriptManager->FindAs<LuaScene>(sceneId);
-    LuaObject* made = TheScriptManager->Find(id);
-    if (scene && made) {
-        made->owner = scene;
-        scene->members.insert(id);
-    }
-    lua_pushnumber(L, id);
-    return 1;
-}
-
-int ScriptManager::DeleteGlobalProcess(lua_State* L) {
-    const LuaArgs args(L);
-    if (LuaObject* object = ObjectAt(args, 1)) object->dead = true;
+    if (LuaObject* object = FindObject<LuaObject>(args.Id(1))) object->dead = true;
     return 0;
 }
 
-int ScriptManager::DeleteSceneProcess(lua_State* L) {
+int SetNextProcess(lua_State* L) {
     const LuaArgs args(L);
-    LuaObject* object = ObjectAt(args, 1);
-    if (object && object->owner) MarkDead(object);
+    if (auto* process = FindObject<LuaProcess>(args.Id(1))) process->SetNextProcess(args.Text(2), args.Text(3));
     return 0;
 }
 
-int ScriptManager::SetNextProcess(lua_State* L) {
-    const LuaArgs args(L);
-    if (auto* process = ObjectAs<LuaProcess>(args, 1)) process->SetNextProcess(args.Text(2), args.Text(3));
-    return 0;
-}
-
-int ScriptManager::DestroyActor(lua_State* L) {
-    const LuaArgs args(L);
-    MarkDead(ObjectAt(args, 1));
-    return 0;
-}
-
-int ScriptManager::Random(lua_State* L) {
+int Random(lua_State* L) {
     const LuaArgs args(L);
     if (args.IsNumber(1) && args.IsNumber(2)) {
         const long long low = args.Int(1);
@@ -187,7 +132,7 @@ int ScriptManager::Random(lua_State* L) {
     return 1;
 }
 
-int ScriptManager::RandomSeed(lua_State* L) {
+int RandomSeed(lua_State* L) {
     const LuaArgs args(L);
     const double seed = std::trunc(args.Number(1));
     // Modulo 2^32, so every finite seed has its state; NaN and the infinities seed 0.
@@ -196,19 +141,19 @@ int ScriptManager::RandomSeed(lua_State* L) {
     return 0;
 }
 
-int ScriptManager::DrawDebug(lua_State* L) {
+int DrawDebug(lua_State* L) {
     const LuaArgs args(L);
     DrawDebugEnabled = args.Bool(1);
     return 0;
 }
 
-int ScriptManager::SetGameTitle(lua_State* L) {
+int SetGameTitle(lua_State* L) {
     const LuaArgs args(L);
     GameTitle = StringToWString(args.Text(1));
     return 0;
 }
 
-int ScriptManager::DisplayMessageBox(lua_State* L) {
+int DisplayMessageBox(lua_State* L) {
     const LuaArgs args(L);
     platform::ShowCursor(true);
     const auto answer = platform::ShowMessageBox(args.Text(2), args.Text(1), platform::MessageBoxButtons::OkCancel);
@@ -217,44 +162,40 @@ int ScriptManager::DisplayMessageBox(lua_State* L) {
     return 1;
 }
 
-int ScriptManager::CloseGame(lua_State*) {
+int CloseGame(lua_State*) {
     platform::CloseWindow();
     return 0;
 }
 
-int ScriptManager::ToggleFullScreen(lua_State*) {
+int ToggleFullScreen(lua_State*) {
     platform::ToggleFullScreen();
     return 0;
 }
 
+}  // namespace
+
 std::vector<ScriptFunction> ObjectFunctions() {
-    using S = ScriptManager;
     return {
-        {"CloseGame", Guarded<S::CloseGame>},
-        {"DeleteGlobalProcess", Guarded<S::DeleteGlobalProcess>},
-        {"DeleteSceneProcess", Guarded<S::DeleteSceneProcess>},
-        {"DestroyActor", Guarded<S::DestroyActor>},
-        {"DestroyParticleSystem", Guarded<S::DestroyActor>},
-        {"DestroyProp", Guarded<S::DestroyActor>},
-        {"DestroyStar", Guarded<S::DeleteGlobalProcess>},
-        {"DisplayMessageBox", Guarded<S::DisplayMessageBox>},
-        {"DrawDebug", Guarded<S::DrawDebug>},
-        {"GetBoolean", Guarded<S::GetBoolean>},
-        {"GetNumber", Guarded<S::GetNumber>},
-        {"GetScript", Guarded<S::GetScript>},
-        {"GetString", Guarded<S::GetString>},
-        {"GetType", Guarded<S::GetType>},
-        {"NewGlobalProcess", Guarded<S::NewGlobalProcess>},
-        {"NewSceneProcess", Guarded<S::NewSceneProcess>},
-        {"Random", Guarded<S::Random>},
-        {"RandomSeed", Guarded<S::RandomSeed>},
-        {"SetBoolean", Guarded<S::SetBoolean>},
-        {"SetGameTitle", Guarded<S::SetGameTitle>},
-        {"SetNextProcess", Guarded<S::SetNextProcess>},
-        {"SetNumber", Guarded<S::SetNumber>},
-        {"SetScript", Guarded<S::SetScript>},
-        {"SetString", Guarded<S::SetString>},
-        {"SetType", Guarded<S::SetType>},
-        {"ToggleFullScreen", Guarded<S::ToggleFullScreen>},
+        {"CloseGame", Guarded<CloseGame>},
+        {"DeleteGlobalProcess", Guarded<DeleteGlobalProcess>},
+        {"DestroyStar", Guarded<DeleteGlobalProcess>},
+        {"DisplayMessageBox", Guarded<DisplayMessageBox>},
+        {"DrawDebug", Guarded<DrawDebug>},
+        {"GetBoolean", Guarded<GetBoolean>},
+        {"GetNumber", Guarded<GetNumber>},
+        {"GetScript", Guarded<GetScript>},
+        {"GetString", Guarded<GetString>},
+        {"GetType", Guarded<GetType>},
+        {"NewGlobalProcess", Guarded<NewGlobalProcess>},
+        {"Random", Guarded<Random>},
+        {"RandomSeed", Guarded<RandomSeed>},
+        {"SetBoolean", Guarded<SetBoolean>},
+        {"SetGameTitle", Guarded<SetGameTitle>},
+        {"SetNextProcess", Guarded<SetNextProcess>},
+        {"SetNumber", Guarded<SetNumber>},
+        {"SetScript", Guarded<SetScript>},
+        {"SetString", Guarded<SetString>},
+        {"SetType", Guarded<SetType>},
+        {"ToggleFullScreen", Guarded<ToggleFullScreen>},
     };
 }

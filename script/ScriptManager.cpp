@@ -18,6 +18,9 @@ namespace {
 const char* const kSpriteFolder = ".\\Resources\\Sprites\\";
 const char* const kMainScript = ".\\Resources\\main.lua";
 
+// Longer names and error texts are cut: nobody reads a box of more.
+constexpr size_t kMaxErrorText = 16384;
+
 void PushValue(lua_State* L, const boost::any& value, int& pushed) {
     if (AnyIsNumber(value)) {
         lua_pushnumber(L, AnyToDouble(value));
@@ -39,16 +42,10 @@ ScriptManager::~ScriptManager() {
     // Ascending ids: a scene's members are made after the scene, so deleting the scene erases them
     // before this walk would reach them. Each step looks up the next id afresh for that reason.
     // Id 1, the game object, is deleted by shutdown before the registry.
-    int last = 1;
-    for (auto it = objects.upper_bound(last); it != objects.end(); it = objects.upper_bound(last)) {
-        last = it->first;
-        LuaObject* object = it->second;
-        objects.erase(it);
-        delete object;
-    }
+    for (int id = objects_.NextId(1); id != 0; id = objects_.NextId(id)) delete objects_.Erase(id);
     if (luaState) lua_close(luaState);
     luaState = nullptr;
-    objects.clear();
+    objects_.Clear();
 }
 
 void ScriptManager::Init() {
@@ -136,24 +133,26 @@ void ScriptManager::CallScriptFunction(int id, const std::string& function, cons
     ReportLuaError(status, function);
 }
 
+// The box is shown while memory may be short (a script that filled it fails its next call), so
+// its text is composed within bounds, and without an error text when even that cannot be had.
 void ScriptManager::ReportLuaError(int status, const std::string& context) {
     if (status == 0 || !luaState) return;
-    std::string text = "Lua Error";
-    text += context.empty() ? ": " : " with " + context + ": ";
-    text += ErrorValueText(luaState, -1);
+    std::string text;
+    try {
+        const std::string name = context.substr(0, kMaxErrorText);
+        text = "Lua Error" + (name.empty() ? std::string(": ") : " with " + name + ": ") +
+               ErrorValueText(luaState, -1, kMaxErrorText);
+    } catch (const std::bad_alloc&) {
+        text = "Lua Error";
+    }
     lua_pop(luaState, 1);
     platform::ShowMessageBox("Error!", text);
 }
 
-void ScriptManager::Register(LuaObject* object) {
-    if (!object) return;
-    objects[object->id] = object;
+bool ScriptManager::Register(LuaObject* object) {
+    if (!object || !objects_.Insert(object->id, object)) return false;
     ++registryChanges;
-}
-
-LuaObject* ScriptManager::Find(int id) const {
-    const auto it = objects.find(id);
-    return it == objects.end() ? nullptr : it->second;
+    return true;
 }
 
 void ScriptManager::Destroy(int id) {
@@ -163,10 +162,11 @@ void ScriptManager::Destroy(int id) {
 
 LuaObject* ScriptManager::Release(int id) {
     if (TheCueManager) TheCueManager->IgnoreAllCues(id);
-    const auto it = objects.find(id);
-    if (it == objects.end()) return nullptr;
-    LuaObject* object = it->second;
-    objects.erase(it);
-    ++registryChanges;
+    LuaObject* object = objects_.Erase(id);
+    if (object) ++registryChanges;
     return object;
+}
+
+void ScriptManager::Forget(int id) {
+    if (objects_.Erase(id)) ++registryChanges;
 }

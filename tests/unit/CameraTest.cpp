@@ -1,12 +1,13 @@
 #include "scene/Camera.h"
 
 #include "app/Globals.h"
+#include "scene/LuaActor.h"
 #include "scene/LuaScene.h"
 #include "scene/Sprite.h"
 #include "script/CueManager.h"
 #include "script/LuaObject.h"
 #include "script/ScriptManager.h"
-#include "tests/unit/TestSupport.h"
+#include "tests/support/HostGlobals.h"
 
 #include <gtest/gtest.h>
 #include <lua.hpp>
@@ -27,8 +28,6 @@ function Watcher_CameraArrived(id, x, y)
 end
 )";
 
-struct TestSprite : LuaObject, Sprite {};
-
 // A strip of four 32 x 32 frames: its texture height (128) is not the frame height.
 const SpriteDefinitions kHero = {{"Hero", {{"stand", SpriteDef{4, 32, 128, 16, 30, {1}}}}}};
 
@@ -43,22 +42,16 @@ struct Centre {
 
 class CameraTest : public testing::Test {
 protected:
-    CameraTest() : game_(std::map<std::string, std::string>{{"Resources/main.lua", kMain}}) {
-        TheCueManager = new CueManager;
-        TheScriptManager = new ScriptManager;
-        TheScriptManager->Init();
+    CameraTest() {
         TheScriptManager->RegisterFunction(DestroyNow, "DestroyNow");
         TheScriptManager->Register(&watcher_);
         TheCueManager->ListenForCue("CameraArrived", watcher_.id);
     }
-    ~CameraTest() override {
-        TheScriptManager->objects.erase(watcher_.id);
-        ShutdownGlobals();
-    }
+    ~CameraTest() override { TheScriptManager->Forget(watcher_.id); }
 
     // Owned by the registry; its hotspot at (x, y).
-    TestSprite* NewHero(float x, float y) {
-        auto* hero = new TestSprite;
+    LuaActor* NewHero(float x, float y) {
+        auto* hero = new LuaActor("", "");
         TheScriptManager->Register(hero);
         hero->SetSprite("Hero", kHero);
         hero->SetAnimation("stand");
@@ -66,13 +59,7 @@ protected:
         return hero;
     }
 
-    std::string Arrivals() {
-        lua_State* L = TheScriptManager->luaState;
-        if (luaL_dostring(L, "return table.concat(arrivals, ' ')") != 0) return "error";
-        std::string text = lua_tostring(L, -1);
-        lua_pop(L, 1);
-        return text;
-    }
+    std::string Arrivals() { return host_.Global("table.concat(arrivals, ' ')"); }
 
     // One update per expected centre.
     void ExpectCentres(float dt, const std::vector<Centre>& centres) {
@@ -83,13 +70,13 @@ protected:
         }
     }
 
-    TempGame game_;
+    HostGlobals host_{{{"Resources/main.lua", kMain}}};
     LuaObject watcher_{"Watcher", ""};
     Camera camera_;
 };
 
 TEST_F(CameraTest, FollowsTheHotspotRaisedByHalfTheTextureHeight) {
-    TestSprite* hero = NewHero(200, 300);
+    LuaActor* hero = NewHero(200, 300);
     camera_.centre.z = 7;
     camera_.Follow(hero->id);
     ExpectCentres(0.25f, {{200, 236}});
@@ -117,7 +104,7 @@ TEST_F(CameraTest, ZeroNegativeAndNaNDurationsAreReachedOnTheNextUpdate) {
 }
 
 TEST_F(CameraTest, AnEmptyWaypointListArrivesAtOnce) {
-    TestSprite* hero = NewHero(200, 300);
+    LuaActor* hero = NewHero(200, 300);
     camera_.centre = {7, 8, 0};
     camera_.FollowLines({}, 0);
     ExpectCentres(0.25f, {{7, 8}});
@@ -133,7 +120,7 @@ TEST_F(CameraTest, AnEmptyWaypointListArrivesAtOnce) {
 TEST_F(CameraTest, ShakeReturnsToWhatItInterrupted) {
     const std::vector<Centre> shake = {{200, 236}, {205, 241}, {205, 241}, {205, 231}, {205, 231}, {195, 230},
                                        {195, 230}, {203, 241}, {203, 241}, {195, 238}, {195, 238}, {200, 236}};
-    TestSprite* hero = NewHero(200, 300);
+    LuaActor* hero = NewHero(200, 300);
     camera_.Follow(hero->id);
     camera_.Update(0.0625f);
     camera_.Shake();
@@ -196,7 +183,7 @@ TEST_F(CameraTest, ArrivalIsShoutedWithTheCentreBeforeTheClamp) {
 }
 
 TEST_F(CameraTest, FollowingStopsWhereItWasWhenTheObjectIsGone) {
-    TestSprite* hero = NewHero(200, 300);
+    LuaActor* hero = NewHero(200, 300);
     camera_.Follow(hero->id);
     camera_.Update(0.25f);
     TheScriptManager->Destroy(hero->id);

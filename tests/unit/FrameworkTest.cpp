@@ -3,7 +3,7 @@
 #include "platform/Image.h"
 #include "platform/Messages.h"
 
-#include "TestSupport.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "platform/Framework.h"
 #include "platform/MessageBox.h"
 
-#include "TestSupport.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 

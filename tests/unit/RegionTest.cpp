@@ -333,6 +333,11 @@ TEST(SpriteRegion, FollowsPositionScaleAndRotation) {
     sprite.region = nullptr;
 }
 
+// What a layer with this parallax hands its regions.
+DebugView ViewOf(const Camera& camera, float parallax) {
+    return DebugView{camera.centre, camera.viewWidth, camera.ViewOrigin(parallax, parallax)};
+}
+
 class RegionDebugDrawing : public DeviceFixture {
 protected:
     static uint32_t Pixel(const platform::device::FrameImage& frame, int x, int y) {
@@ -360,7 +365,7 @@ TEST_F(RegionDebugDrawing, OutlineAndNormalsAtTheLayersOrigin) {
         device::SetTexture(&texture);
         const auto region = MakeRegion({{100, 100}, {140, 100}, {140, 140}, {100, 140}});
         region->active = c.active;
-        region->DrawDebug(camera, 0.5f, 0.5f);
+        region->DrawDebug(ViewOf(camera, 0.5f));
         const device::FrameImage frame = device::CaptureFrame();
         ASSERT_EQ(frame.width, 800);
         EXPECT_EQ(Pixel(frame, 310, 250), c.outline);    // top edge
@@ -387,8 +392,8 @@ TEST_F(RegionDebugDrawing, FarOrUnfinishedRegionsDrawNothing) {
         camera.centre = {c.cameraX, 300, 0};
         device::Clear(background);
         SetEngineState();
-        MakeRegion({{100, 100}, {140, 100}, {140, 140}, {100, 140}})->DrawDebug(camera, 0, 0);
-        MakeRegion({{100, 100}, {140, 100}})->DrawDebug(camera, 0, 0);  // two points: nothing
+        MakeRegion({{100, 100}, {140, 100}, {140, 140}, {100, 140}})->DrawDebug(ViewOf(camera, 0));
+        MakeRegion({{100, 100}, {140, 100}})->DrawDebug(ViewOf(camera, 0));  // two points: nothing
         const device::FrameImage frame = device::CaptureFrame();
         ASSERT_EQ(frame.width, 800);
         EXPECT_EQ(Pixel(frame, 510, 400) != background, c.drawn);

@@ -1,11 +1,11 @@
 #include "scene/ResourceCache.h"
 
-#include "TestSupport.h"
 #include "app/Callbacks.h"
 #include "app/Globals.h"
 #include "platform/Device.h"
 #include "platform/Image.h"
 #include "scene/SpriteAnimation.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+#include "common/Color.h"
 #include "scene/ScreenQuad.h"
 #include "scene/SpriteAnimation.h"
 

@@ -1,6 +1,6 @@
 #include "script/LuaObject.h"
 #include "script/ScriptManager.h"
-#include "tests/unit/TestSupport.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 #include <lua.hpp>
@@ -54,7 +54,8 @@ TEST_F(ScriptHost, BoxTextsNameTheCallAndLeaveTheStackAlone) {
     expected += "[Error!] Lua Error with Crate_Update: (error object is a table value)\n";
     expected += "[Error!] Lua Error with Ship_Missing: attempt to call a nil value\n";
     EXPECT_EQ(text, expected);
-    host_.objects.clear();
+    host_.Forget(ship.id);
+    host_.Forget(crate.id);
 }
 
 TEST_F(ScriptHost, CueValuesReachLuaByTheirType) {

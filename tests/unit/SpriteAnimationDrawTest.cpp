@@ -1,11 +1,11 @@
 #include "scene/SpriteAnimation.h"
 
 #include "DeviceFixture.h"
-#include "TestSupport.h"
 #include "app/Callbacks.h"
 #include "app/Globals.h"
 #include "platform/Image.h"
 #include "scene/ResourceCache.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 

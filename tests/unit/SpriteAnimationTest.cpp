@@ -1,3 +1,4 @@
+#include "common/Color.h"
 #include "scene/SpriteAnimation.h"
 
 #include "app/Globals.h"

@@ -1,3 +1,4 @@
+#include "common/Color.h"
 #include "scene/Sprite.h"
 
 #include "DeviceFixture.h"
@@ -249,7 +250,7 @@ TEST(Sprite, WithoutAnAnimationItStillMovesButIsNeverCollected) {
         DrawSet drawn;
         sprite->Render(drawn, view);
         EXPECT_TRUE(drawn.empty());
-        sprite->DebugRender(Camera(), 1, 1);
+        sprite->DebugRender(DebugView{{}, 800, Camera().ViewOrigin(1, 1)});
     }
 }
 
@@ -322,7 +323,9 @@ TEST_F(SpriteDebugDrawing, MarksUseTheLayersOriginAndNoTexture) {
     sprite.SetPositionXY(100, 100);
     Camera camera;
     camera.centre = {400, 300, 0};
-    sprite.DebugRender(camera, 0.5f, 0.5f);  // origin (-200, -150): the cross centres on (300, 250)
+    sprite.DebugRender(
+        DebugView{camera.centre, camera.viewWidth,
+                  camera.ViewOrigin(0.5f, 0.5f)});  // origin (-200, -150): the cross centres on (300, 250)
 
     const device::FrameImage frame = device::CaptureFrame();
     ASSERT_EQ(frame.width, 800);

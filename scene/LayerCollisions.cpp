@@ -1,0 +1,179 @@
+#include "scene/LayerCollisions.h"
+
+#include "app/Globals.h"
+#include "regions/Region.h"
+#include "scene/Layer.h"
+#include "scene/LuaActor.h"
+#include "scene/LuaProp.h"
+#include "scene/Sprite.h"
+#include "script/CueManager.h"
+#include "script/ScriptManager.h"
+
+#include <iterator>
+#include <limits>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const kActorCollision = "ActorCollision";
+const char* const kPropCollision = "PropCollision";
+const char* const kRegionCollision = "RegionCollision";
+
+// What a candidate takes part with: an actor's region whatever its flag, a prop's only while active.
+const Region* AnyRegion(const Sprite& sprite) { return sprite.region; }
+const Region* ActiveRegion(const Sprite& sprite) {
+    return sprite.region && sprite.region->active ? sprite.region : nullptr;
+}
+
+// Only actors of this layer subscribe to the actor and prop passes.
+const Region* OwnActorRegion(const Layer& layer, int id) {
+    if (!layer.actors.ids.count(id)) return nullptr;
+    const auto* actor = FindObject<LuaActor>(id);
+    return actor ? actor->region : nullptr;
+}
+
+// Any sprite of any layer or scene, a star included, subscribes to the region pass.
+const Region* AnySpriteRegion(int id) {
+    const Sprite* sprite = FindObject<Sprite>(id);
+    return sprite ? sprite->region : nullptr;
+}
+
+// The values are built before the delivery: the handler may delete `other`. True when the pair
+// overlapped and a handler may have run.
+template <typename MakeValues>
+bool TestAndWhisper(int subscriber, const Region& own, const Region& other, const char* cue, MakeValues makeValues) {
+    Vector2 normal;
+    Vector2 point;
+    if (!own.Collides(other, &normal, &point)) return false;
+    TheCueManager->WhisperCue(subscriber, cue, makeValues(point, normal));
+    return true;
+}
+
+bool WhisperSpriteContact(int subscriber, const Region& own, int id, const Region& other, const char* cue) {
+    return TestAndWhisper(subscriber, own, other, cue, [&](Vector2 point, Vector2 normal) {
+        return ScriptArgs{id, other.number, point.x, point.y, normal.x, normal.y};
+    });
+}
+
+// A candidate of the actor or prop pass. The pointer is good while the registry has not changed
+// since the snapshot; the region is read from the sprite at each test, as a handler may replace it.
+struct Candidate {
+    int id;
+    const Sprite* sprite;
+};
+
+template <typename T>
+std::vector<Candidate> TakeSnapshot(const std::set<int>& ids) {
+    std::vector<Candidate> snapshot;
+    snapshot.reserve(ids.size());
+    for (const int id : ids)
+        if (const T* object = FindObject<T>(id)) snapshot.push_back({id, object});
+    return snapshot;
+}
+
+// The subscriber's candidates after `after`, everything looked up again: a handler has changed the
+// registry, so the snapshot may hold objects that are gone and miss ones that came.
+template <typename T>
+void WalkLive(const Layer& layer, const char* cue, const std::set<int>& ids, const Region* (*regionOf)(const Sprite&),
+              int subscriber, int after) {
+    const Region* own = nullptr;
+    bool handlerRan = true;
+    int last = after;
+    for (auto it = ids.upper_bound(last); it != ids.end(); it = ids.upper_bound(last)) {
+        last = *it;
+        if (handlerRan) {
+            if (layer.retired) return;
+            own = OwnActorRegion(layer, subscriber);
+            if (!own) return;
+        }
+        handlerRan = false;
+        const T* object = last == subscriber ? nullptr : FindObject<T>(last);
+        const Region* other = object ? regionOf(*object) : nullptr;
+        if (other) handlerRan = WhisperSpriteContact(subscriber, *own, last, *other, cue);
+    }
+}
+
+// The actor pass or the prop pass: every actor of the layer that listens, against every candidate
+// of `ids` in ascending order. One snapshot of the candidates serves every subscriber until a
+// handler changes the registry; the cues and their order are those of testing each pair against
+// the live state.
+template <typename T>
+void RunSpritePass(const Layer& layer, const char* cue, const std::set<int>& ids,
+                   const Region* (*regionOf)(const Sprite&)) {
+    const std::set<int> subscribers = TheCueManager->GetListeners(cue);
+    std::vector<Candidate> snapshot;
+    bool taken = false;
+    unsigned takenAt = 0;
+    for (const int subscriber : subscribers) {
+        if (layer.retired) return;
+        const Region* own = OwnActorRegion(layer, subscriber);
+        if (!own) continue;
+        if (!taken || takenAt != TheScriptManager->registryChanges) {
+            snapshot = TakeSnapshot<T>(ids);
+            takenAt = TheScriptManager->registryChanges;
+            taken = true;
+        }
+        int last = std::numeric_limits<int>::min();
+        for (const Candidate& candidate : snapshot) {
+            if (takenAt != TheScriptManager->registryChanges) {
+                WalkLive<T>(layer, cue, ids, regionOf, subscriber, last);
+                break;
+            }
+            last = candidate.id;
+            const Region* other = candidate.id == subscriber ? nullptr : regionOf(*candidate.sprite);
+            if (!other || !WhisperSpriteContact(subscriber, *own, candidate.id, *other, cue)) continue;
+            if (layer.retired) return;
+            own = OwnActorRegion(layer, subscriber);
+            if (!own) break;
+        }
+    }
+}
+
+void DispatchActorCollisions(const Layer& layer) {
+    RunSpritePass<LuaActor>(layer, kActorCollision, layer.actors.ids, AnyRegion);
+}
+
+void DispatchPropCollisions(const Layer& layer) {
+    RunSpritePass<LuaProp>(layer, kPropCollision, layer.props.ids, ActiveRegion);
+}
+
+// Regions are walked by name, one step at a time, so a handler may add, replace or delete any of
+// them: the next region is the one after the last name in the map as it stands.
+void DispatchRegionCollisions(const Layer& layer) {
+    const std::set<int> subscribers = TheCueManager->GetListeners(kRegionCollision);
+    for (const int subscriber : subscribers) {
+        const Region* own = nullptr;
+        bool handlerRan = true;
+        // Copied only for a region that raised a cue, whose handler may have erased it: every frame
+        // walks every region, and a long name would cost an allocation per step.
+        std::string last;
+        for (auto it = layer.regions.begin(); it != layer.regions.end();
+             it = handlerRan ? layer.regions.upper_bound(last) : std::next(it)) {
+            if (handlerRan) {
+                if (layer.retired) return;
+                own = AnySpriteRegion(subscriber);
+                if (!own) break;
+            }
+            const Region* region = it->second;
+            handlerRan =
+                region && region->active &&
+                TestAndWhisper(subscriber, *own, *region, kRegionCollision, [&](Vector2 point, Vector2 normal) {
+                    last = it->first;
+                    return ScriptArgs{last, region->type, region->number, point.x, point.y, normal.x, normal.y};
+                });
+        }
+    }
+}
+
+}  // namespace
+
+void DispatchCollisions(const Layer& layer) {
+    if (!TheScriptManager || !TheCueManager) return;
+    DispatchActorCollisions(layer);
+    if (layer.retired) return;
+    DispatchPropCollisions(layer);
+    if (layer.retired) return;
+    DispatchRegionCollisions(layer);
+}

@@ -198,7 +198,7 @@ void SetFixedFunctionDefaults() {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     // GL puts pixel centres at +0.5; shifting the projection by half a pixel puts them on the
-    // integers, where the original device had them.
+    // integers, as in Direct3D 9, the convention the engine's coordinates follow.
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glOrtho(-0.5, internal::kLogicalWidth - 0.5, internal::kLogicalHeight - 0.5, -0.5, -1.0, 1.0);
@@ -207,7 +207,7 @@ void SetFixedFunctionDefaults() {
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_COLOR_ARRAY);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    // The original back buffer had no alpha channel: destination alpha always reads as opaque.
+    // The back buffer keeps no alpha channel: destination alpha always reads as opaque.
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
 }

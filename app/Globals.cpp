@@ -1,5 +1,6 @@
 #include "app/Globals.h"
 
+#include "gui/CDXUTDialogResourceManager.h"
 #include "scene/MouseCursor.h"
 #include "scene/OverlayManager.h"
 #include "scene/ResourceCache.h"
@@ -23,6 +24,7 @@ LuaPlay* ThePlay = nullptr;
 ResourceCache* TheResourceCache = nullptr;
 MouseCursor* TheMouseCursor = nullptr;
 OverlayManager* TheOverlayManager = nullptr;
+CDXUTDialogResourceManager* TheDialogResourceManager = nullptr;
 
 namespace {
 
@@ -37,6 +39,8 @@ void DeleteGlobal(T*& global) {
 void InitGlobals() {
     delete TheMouseCursor;
     TheMouseCursor = new MouseCursor();
+    delete TheDialogResourceManager;
+    TheDialogResourceManager = new CDXUTDialogResourceManager();
     GameTitle.clear();
     SpeechAvailable = true;
 }
@@ -48,7 +52,8 @@ void ShutdownGlobals() {
     // 2. the game object; the registry entry goes with it, so the registry never holds a freed pointer
     if (ThePlay && TheScriptManager) TheScriptManager->Forget(ThePlay->id);
     DeleteGlobal(ThePlay);
-    // 3. the GUI manager, with every GUI
+    // 3. the GUI manager, with every GUI, and the dialog resources they shared; the device is gone
+    DeleteGlobal(TheDialogResourceManager);
     // 4. the registry: every remaining script object, then the Lua state
     DeleteGlobal(TheScriptManager);
     // 5. network, 6. audio

@@ -21,19 +21,19 @@ uint32_t Word(size_t offset) {
 TEST(ControlSkin, IsA256By256RgbaDdsAndHoldsEveryDefaultRectangle) {
     ASSERT_EQ(kControlSkinDdsSize, 262272u);
     EXPECT_EQ(std::memcmp(kControlSkinDds, "DDS ", 4), 0);
-    EXPECT_EQ(Word(4), 124u);        // header size
-    EXPECT_EQ(Word(8), 0x1007u);     // caps, height, width, pixel format
-    EXPECT_EQ(Word(12), 256u);       // height
-    EXPECT_EQ(Word(16), 256u);       // width
-    EXPECT_EQ(Word(28), 0u);         // no mipmaps
-    EXPECT_EQ(Word(76), 32u);        // pixel format size
-    EXPECT_EQ(Word(80), 0x41u);      // RGB with alpha
-    EXPECT_EQ(Word(88), 32u);        // bits per pixel
-    EXPECT_EQ(Word(92), 0xFFu);      // red from the lowest byte
-    EXPECT_EQ(Word(96), 0xFF00u);    // then green
-    EXPECT_EQ(Word(100), 0xFF0000u); // then blue
+    EXPECT_EQ(Word(4), 124u);         // header size
+    EXPECT_EQ(Word(8), 0x1007u);      // caps, height, width, pixel format
+    EXPECT_EQ(Word(12), 256u);        // height
+    EXPECT_EQ(Word(16), 256u);        // width
+    EXPECT_EQ(Word(28), 0u);          // no mipmaps
+    EXPECT_EQ(Word(76), 32u);         // pixel format size
+    EXPECT_EQ(Word(80), 0x41u);       // RGB with alpha
+    EXPECT_EQ(Word(88), 32u);         // bits per pixel
+    EXPECT_EQ(Word(92), 0xFFu);       // red from the lowest byte
+    EXPECT_EQ(Word(96), 0xFF00u);     // then green
+    EXPECT_EQ(Word(100), 0xFF0000u);  // then blue
     EXPECT_EQ(Word(104), 0xFF000000u);
-    EXPECT_EQ(Word(108), 0x1002u);   // texture with alpha
+    EXPECT_EQ(Word(108), 0x1002u);  // texture with alpha
 
     const std::optional<platform::Image> skin = platform::DecodeDds(kControlSkinDds, kControlSkinDdsSize);
     ASSERT_TRUE(skin);

@@ -28,10 +28,10 @@ TEST(TextLayout, AlignsEachLineAndTheBlockInTheRectangle) {
         Rect bounds;
     };
     const Rect rect{100, 50, 200, 90};  // 100 x 40; "abc" is 24 x 14
-    for (const Case& c : {Case{dt::Left | dt::Top, {100, 50, 124, 64}}, Case{dt::Center, {138, 50, 162, 64}},
-                          Case{dt::Right, {176, 50, 200, 64}}, Case{dt::VCenter, {100, 63, 124, 77}},
-                          Case{dt::Bottom | dt::Right, {176, 76, 200, 90}},
-                          Case{dt::Center | dt::VCenter, {138, 63, 162, 77}}}) {
+    for (const Case& c :
+         {Case{dt::Left | dt::Top, {100, 50, 124, 64}}, Case{dt::Center, {138, 50, 162, 64}},
+          Case{dt::Right, {176, 50, 200, 64}}, Case{dt::VCenter, {100, 63, 124, 77}},
+          Case{dt::Bottom | dt::Right, {176, 76, 200, 90}}, Case{dt::Center | dt::VCenter, {138, 63, 162, 77}}}) {
         platform::TextLayout layout;
         platform::LayoutText(font, u"abc", rect, c.format, layout);
         EXPECT_EQ(layout.bounds, c.bounds) << c.format;
@@ -79,9 +79,9 @@ TEST(TextLayout, CaretEdgesAndHitsFollowTheDrawnAdvances) {
         int position;
         bool trailing;
     };
-    for (const Hit& hit : {Hit{-5, 0, false}, Hit{0, 0, false}, Hit{3, 0, false}, Hit{4, 0, true}, Hit{8, 1, false},
-                           Hit{40, 2, true}, Hit{39, 2, false}, Hit{71, 3, true}, Hit{72, 3, true},
-                           Hit{500, 3, true}}) {
+    for (const Hit& hit :
+         {Hit{-5, 0, false}, Hit{0, 0, false}, Hit{3, 0, false}, Hit{4, 0, true}, Hit{8, 1, false}, Hit{40, 2, true},
+          Hit{39, 2, false}, Hit{71, 3, true}, Hit{72, 3, true}, Hit{500, 3, true}}) {
         const platform::CaretHit found = platform::HitTest(edges, hit.x);
         EXPECT_EQ(found.position, hit.position) << hit.x;
         EXPECT_EQ(found.trailing, hit.trailing) << hit.x;

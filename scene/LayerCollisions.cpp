@@ -65,7 +65,7 @@ struct Candidate {
 };
 
 template <typename T>
-std::vector<Candidate> TakeSnapshot(const std::set<int>& ids) {
+std::vector<Candidate> TakeSnapshot(const IdSet& ids) {
     std::vector<Candidate> snapshot;
     snapshot.reserve(ids.size());
     for (const int id : ids)
@@ -76,7 +76,7 @@ std::vector<Candidate> TakeSnapshot(const std::set<int>& ids) {
 // The subscriber's candidates after `after`, everything looked up again: a handler has changed the
 // registry, so the snapshot may hold objects that are gone and miss ones that came.
 template <typename T>
-void WalkLive(const Layer& layer, const char* cue, const std::set<int>& ids, const Region* (*regionOf)(const Sprite&),
+void WalkLive(const Layer& layer, const char* cue, const IdSet& ids, const Region* (*regionOf)(const Sprite&),
               int subscriber, int after) {
     const Region* own = nullptr;
     bool handlerRan = true;
@@ -100,8 +100,7 @@ void WalkLive(const Layer& layer, const char* cue, const std::set<int>& ids, con
 // handler changes the registry; the cues and their order are those of testing each pair against
 // the live state.
 template <typename T>
-void RunSpritePass(const Layer& layer, const char* cue, const std::set<int>& ids,
-                   const Region* (*regionOf)(const Sprite&)) {
+void RunSpritePass(const Layer& layer, const char* cue, const IdSet& ids, const Region* (*regionOf)(const Sprite&)) {
     const std::set<int> subscribers = TheCueManager->GetListeners(cue);
     std::vector<Candidate> snapshot;
     bool taken = false;

@@ -1,10 +1,10 @@
 #include "gui/CDXUTDialogResourceManager.h"
 
 #include "GuiFakes.h"
-#include "TestSupport.h"
 #include "gui/ControlSkin.h"
 #include "gui/DefaultElements.h"
 #include "platform/Image.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -2,12 +2,12 @@
 // conventions promise, the scene's drawing state survives a dialog, and the dialog draws the same
 // after a device loss.
 #include "DeviceFixture.h"
-#include "TestSupport.h"
 #include "gui/CDXUTDialog.h"
 #include "gui/CDXUTDialogResourceManager.h"
 #include "gui/CDXUTPicture.h"
 #include "gui/CDXUTStatic.h"
 #include "platform/Image.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 

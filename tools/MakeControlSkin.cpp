@@ -5,6 +5,7 @@
 // Run: make_control_skin --embed ControlSkin.cpp | --png skin.png
 #include "gui/DefaultElements.h"
 #include "platform/Image.h"
+#include "tools/Paint.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,22 +17,6 @@
 namespace {
 
 constexpr int kSize = 256;
-
-constexpr uint32_t Argb(int a, int r, int g, int b) {
-    return static_cast<uint32_t>(a) << 24 | static_cast<uint32_t>(r) << 16 | static_cast<uint32_t>(g) << 8 |
-           static_cast<uint32_t>(b);
-}
-
-uint32_t Mix(uint32_t from, uint32_t to, double t) {
-    t = std::clamp(t, 0.0, 1.0);
-    uint32_t out = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-        const double a = (from >> shift) & 0xFF;
-        const double b = (to >> shift) & 0xFF;
-        out |= static_cast<uint32_t>(std::lround(a + (b - a) * t)) << shift;
-    }
-    return out;
-}
 
 struct Skin {
     platform::Image image{kSize, kSize, std::vector<uint32_t>(size_t{kSize} * kSize, 0)};

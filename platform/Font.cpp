@@ -36,6 +36,18 @@ FT_Library Library() {
     return holder.library;
 }
 
+// Fontconfig for the process, started on first use and finished at exit, so that its caches go too.
+bool FontconfigReady() {
+    struct Holder {
+        bool ready = FcInit() == FcTrue;
+        ~Holder() {
+            if (ready) FcFini();
+        }
+    };
+    static Holder holder;
+    return holder.ready;
+}
+
 struct Match {
     std::string file;
     int index = 0;
@@ -44,7 +56,7 @@ struct Match {
 
 // Windows weights run from 100 (thin) to 900 (black) like OpenType's; 0 means "any", taken as regular.
 bool FindFace(std::u16string_view face, int weight, Match& match) {
-    if (!FcInit()) return false;
+    if (!FontconfigReady()) return false;
     FcPattern* pattern = FcPatternCreate();
     if (!pattern) return false;
     const std::string family = Utf16ToUtf8(face);

@@ -164,6 +164,7 @@ void Sprite::Render(DrawList& drawList, const ViewRect& view) {
 
 void Sprite::ReplaceRegion(std::unique_ptr<Region> replacement, Vector offset) {
     Bury(region);
+    ++Region::changes;
     region = replacement.release();
     regionOffset = offset;
     region->Move(HotspotPosition() + regionOffset);

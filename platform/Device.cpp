@@ -19,6 +19,7 @@ struct DeviceState {
     // that has since been destroyed, is not here and is never bound or deleted.
     std::unordered_set<const Texture*> textures;
     const Texture* current = nullptr;
+    device::DrawState draw;  // as last set; its texture is `current`
     int viewportX = 0;
     int viewportY = 0;
     int viewportWidth = internal::kLogicalWidth;
@@ -253,6 +254,7 @@ bool Exists() { return state.exists; }
 void SetAlphaBlendEnable(bool enable) {
     if (!state.exists) return;
     FlushBatch();
+    state.draw.alphaBlend = enable;
     if (enable) {
         glEnable(GL_BLEND);
     } else {
@@ -263,12 +265,15 @@ void SetAlphaBlendEnable(bool enable) {
 void SetBlend(Blend source, Blend destination) {
     if (!state.exists) return;
     FlushBatch();
+    state.draw.source = source;
+    state.draw.destination = destination;
     glBlendFunc(BlendFactor(source), BlendFactor(destination));
 }
 
 void SetTextureStage(const TextureStage& stage) {
     if (!state.exists) return;
     FlushBatch();
+    state.draw.stage = stage;
     SetCombiner({GL_COMBINE_RGB, GL_SOURCE0_RGB, GL_SOURCE1_RGB, GL_OPERAND0_RGB, GL_OPERAND1_RGB, GL_SRC_COLOR},
                 stage.colorOp, stage.colorArg1, stage.colorArg2);
     SetCombiner(
@@ -282,6 +287,19 @@ void SetTexture(const Texture* texture) {
     if (wanted == state.current) return;  // the batch goes on
     FlushBatch();
     BindTexture(wanted);
+}
+
+DrawState GetDrawState() {
+    DrawState current = state.draw;
+    current.texture = state.current;
+    return current;
+}
+
+void SetDrawState(const DrawState& drawState) {
+    SetAlphaBlendEnable(drawState.alphaBlend);
+    SetBlend(drawState.source, drawState.destination);
+    SetTextureStage(drawState.stage);
+    SetTexture(drawState.texture);
 }
 
 void BeginScene() {}

@@ -2,6 +2,7 @@
 
 #include "app/Globals.h"
 #include "gui/CDXUTDialogResourceManager.h"
+#include "gui/CDXUTEditBox.h"
 #include "gui/CDXUTPicture.h"
 #include "gui/CDXUTStatic.h"
 
@@ -151,6 +152,17 @@ HRESULT CDXUTDialog::AddPicture(int id, int x, int y, int width, int height, CDX
     CDXUTPicture* added = control.get();
     const HRESULT result = AddControl(std::move(control), id, x, y, width, height);
     if (FAILED(result)) return result;
+    if (created) *created = added;
+    return S_OK;
+}
+
+HRESULT CDXUTDialog::AddEditBox(int id, std::u16string_view text, int x, int y, int width, int height,
+                                CDXUTEditBox** created) {
+    auto control = std::make_unique<CDXUTEditBox>(this);
+    CDXUTEditBox* added = control.get();
+    const HRESULT result = AddControl(std::move(control), id, x, y, width, height);
+    if (FAILED(result)) return result;
+    if (!text.empty()) added->SetText(text);
     if (created) *created = added;
     return S_OK;
 }

@@ -24,6 +24,7 @@
 #include <vector>
 
 class CDXUTDialogResourceManager;
+class CDXUTEditBox;
 class CDXUTPicture;
 class CDXUTStatic;
 struct DXUTFontNode;
@@ -88,6 +89,9 @@ public:
     HRESULT AddPicture(int id, int x, int y, int width, int height, CDXUTPicture** created = nullptr);
     // The steps every Add operation shares: InitControl, append, id, location, size.
     HRESULT AddControl(std::unique_ptr<CDXUTControl> control, int id, int x, int y, int width, int height);
+    // Then the text, when one is given.
+    HRESULT AddEditBox(int id, std::u16string_view text, int x, int y, int width, int height,
+                       CDXUTEditBox** created = nullptr);
 
     // The first control in list order with the id (and the type).
     CDXUTControl* GetControl(int id) const;

@@ -3,6 +3,8 @@
 #include "platform/FrameworkInternal.h"
 
 #include <GL/gl.h>
+#include <GL/glext.h>
+#include <SDL.h>
 
 #include <algorithm>
 #include <climits>
@@ -24,6 +26,79 @@ struct DeviceState {
 };
 
 DeviceState state;
+
+// The GL 2.0 entry points the point sprites need, looked up on each new context.
+struct PointSpriteProgram {
+    PFNGLCREATESHADERPROC createShader = nullptr;
+    PFNGLSHADERSOURCEPROC shaderSource = nullptr;
+    PFNGLCOMPILESHADERPROC compileShader = nullptr;
+    PFNGLCREATEPROGRAMPROC createProgram = nullptr;
+    PFNGLATTACHSHADERPROC attachShader = nullptr;
+    PFNGLBINDATTRIBLOCATIONPROC bindAttribLocation = nullptr;
+    PFNGLLINKPROGRAMPROC linkProgram = nullptr;
+    PFNGLGETPROGRAMIVPROC getProgramiv = nullptr;
+    PFNGLDELETESHADERPROC deleteShader = nullptr;
+    PFNGLUSEPROGRAMPROC useProgram = nullptr;
+    PFNGLVERTEXATTRIBPOINTERPROC vertexAttribPointer = nullptr;
+    PFNGLENABLEVERTEXATTRIBARRAYPROC enableVertexAttribArray = nullptr;
+    PFNGLDISABLEVERTEXATTRIBARRAYPROC disableVertexAttribArray = nullptr;
+    GLuint program = 0;  // 0: point sprites are not drawn on this context
+};
+
+PointSpriteProgram points;
+
+// The size attribute, kept off 0, which some drivers alias with the position.
+constexpr GLuint kSizeAttribute = 1;
+
+// Only the size needs a program: everything after the vertex stage stays fixed-function, so the
+// texture-stage combiners apply to point sprites as they do to quads. A point of even size on a
+// pixel centre has its edges, and its texel edges, on pixel centres too: the original device took
+// the top row and left column, and at each pixel centre the texel right of and below it. Moving
+// every point up and left by 1/64 pixel (above the rasteriser's snapping, far below anything
+// visible) makes GL decide both the same way.
+const char* const kPointSpriteShader = R"(#version 120
+attribute float pointSize;
+void main() {
+    gl_Position = gl_ModelViewProjectionMatrix * (gl_Vertex - vec4(0.015625, 0.015625, 0.0, 0.0));
+    gl_FrontColor = gl_Color;
+    gl_TexCoord[0] = vec4(0.0, 0.0, 0.0, 1.0);
+    gl_PointSize = clamp(pointSize, 1.0, 64.0);
+}
+)";
+
+template <typename Function>
+bool Lookup(Function& function, const char* name) {
+    function = reinterpret_cast<Function>(SDL_GL_GetProcAddress(name));
+    return function != nullptr;
+}
+
+void BuildPointSpriteProgram() {
+    PointSpriteProgram& p = points;
+    p.program = 0;
+    const bool found = Lookup(p.createShader, "glCreateShader") && Lookup(p.shaderSource, "glShaderSource") &&
+                       Lookup(p.compileShader, "glCompileShader") && Lookup(p.createProgram, "glCreateProgram") &&
+                       Lookup(p.attachShader, "glAttachShader") &&
+                       Lookup(p.bindAttribLocation, "glBindAttribLocation") && Lookup(p.linkProgram, "glLinkProgram") &&
+                       Lookup(p.getProgramiv, "glGetProgramiv") && Lookup(p.deleteShader, "glDeleteShader") &&
+                       Lookup(p.useProgram, "glUseProgram") && Lookup(p.vertexAttribPointer, "glVertexAttribPointer") &&
+                       Lookup(p.enableVertexAttribArray, "glEnableVertexAttribArray") &&
+                       Lookup(p.disableVertexAttribArray, "glDisableVertexAttribArray");
+    if (!found) return;
+    const GLuint shader = p.createShader(GL_VERTEX_SHADER);
+    p.shaderSource(shader, 1, &kPointSpriteShader, nullptr);
+    p.compileShader(shader);
+    const GLuint program = p.createProgram();
+    p.attachShader(program, shader);
+    p.bindAttribLocation(program, kSizeAttribute, "pointSize");
+    p.linkProgram(program);
+    p.deleteShader(shader);  // freed with the program
+    GLint linked = GL_FALSE;
+    p.getProgramiv(program, GL_LINK_STATUS, &linked);
+    if (linked == GL_TRUE) p.program = program;
+    // Texture coordinates run across each point from its top-left corner (GL's default origin for
+    // point sprites is the upper left), as on the original device.
+    glTexEnvi(GL_POINT_SPRITE, GL_COORD_REPLACE, GL_TRUE);
+}
 
 bool Live(const Texture* texture) { return texture && state.textures.count(texture) != 0; }
 
@@ -234,6 +309,25 @@ void DrawPrimitive(PrimitiveType type, unsigned primitiveCount, const ScreenVert
     glDrawArrays(Mode(type), 0, static_cast<GLsizei>(count));
 }
 
+void DrawPointSprites(const PointSprite* sprites, unsigned count) {
+    if (!state.exists || !points.program || !sprites || count == 0 || count > static_cast<unsigned>(INT_MAX)) return;
+    constexpr GLsizei stride = sizeof(PointSprite);
+    glEnable(GL_POINT_SPRITE);
+    glEnable(GL_VERTEX_PROGRAM_POINT_SIZE);
+    points.useProgram(points.program);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glVertexPointer(2, GL_FLOAT, stride, &sprites->x);
+    glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, stride, &sprites->color);
+    points.vertexAttribPointer(kSizeAttribute, 1, GL_FLOAT, GL_FALSE, stride, &sprites->size);
+    points.enableVertexAttribArray(kSizeAttribute);
+    glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(count));
+    points.disableVertexAttribArray(kSizeAttribute);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    points.useProgram(0);
+    glDisable(GL_VERTEX_PROGRAM_POINT_SIZE);
+    glDisable(GL_POINT_SPRITE);
+}
+
 // Hands the frame's commands to the driver. Mesa's offscreen surfaces do nothing on a swap, so
 // without this every frame's commands stay queued and a headless run grows by each frame's draws.
 void EndScene() {
@@ -265,6 +359,7 @@ void DeviceCreated() {
     state.textures.clear();
     state.current = nullptr;
     SetFixedFunctionDefaults();
+    BuildPointSpriteProgram();
     glViewport(state.viewportX, state.viewportY, state.viewportWidth, state.viewportHeight);
     device::SetAlphaBlendEnable(false);
     device::SetBlend(Blend::One, Blend::Zero);
@@ -274,6 +369,7 @@ void DeviceCreated() {
 
 void DeviceDestroyed() {
     state.exists = false;
+    points.program = 0;  // goes with the context
     state.textures.clear();
     state.current = nullptr;
 }

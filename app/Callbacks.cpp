@@ -1,7 +1,9 @@
 #include "app/Callbacks.h"
 
 #include "app/Globals.h"
+#include "particles/LuaParticleSystem.h"
 #include "platform/Device.h"
+#include "scene/Layer.h"
 #include "scene/LuaScene.h"
 #include "scene/MouseCursor.h"
 #include "scene/OverlayManager.h"
@@ -104,21 +106,44 @@ bool ModifyDeviceSettings(platform::DeviceSettings& settings) {
     return true;
 }
 
+namespace {
+
+// Every particle system of every registered scene, layer by layer in list order, each layer's in
+// name order. Every registered scene, not only the named ones: a scene can lose its name to a
+// later one and still be made active by id.
+template <typename Visit>
+void ForEachParticleSystem(Visit visit) {
+    if (!TheScriptManager) return;
+    for (int id = TheScriptManager->NextId(0); id != 0; id = TheScriptManager->NextId(id)) {
+        const LuaScene* scene = FindObject<LuaScene>(id);
+        if (!scene) continue;
+        for (const LayerEntry& entry : scene->layers)
+            for (const auto& [name, systemId] : entry.layer->particleSystems)
+                if (auto* system = FindObject<LuaParticleSystem>(systemId)) visit(*system);
+    }
+}
+
+void ReleaseParticleSystems() {
+    ForEachParticleSystem([](LuaParticleSystem& system) { system.OnLostDevice(); });
+}
+
+}  // namespace
+
 // The device-bound resources of the GUI, the cursor, the particles and the overlays are released
-// and rebuilt here as those subsystems land; sprite textures come back through the cache. The
-// particle systems are reached through every registered scene, not only the named ones: a scene
-// can lose its name to a later one and still be made active by id.
+// and rebuilt here as those subsystems land; sprite textures come back through the cache.
 void OnCreateDevice() {}
-// The overlays are passed over while ThePlay does not exist: the first device comes up during
-// start-up, before any script has named one.
+// The particle systems and the overlays are passed over while ThePlay does not exist: the first
+// device comes up during start-up, before any script has made one.
 void OnResetDevice() {
     if (TheMouseCursor) TheMouseCursor->LoadTextures();
+    if (ThePlay) ForEachParticleSystem([](LuaParticleSystem& system) { system.OnResetDevice(); });
     if (ThePlay && TheOverlayManager) TheOverlayManager->OnResetDevice();
 }
 
 void OnLostDevice() {
     if (TheResourceCache) TheResourceCache->Clear();
     if (TheMouseCursor) TheMouseCursor->ReleaseTextures();
+    if (ThePlay) ReleaseParticleSystems();
     if (ThePlay && TheOverlayManager) TheOverlayManager->OnLostDevice();
 }
 
@@ -127,5 +152,6 @@ void OnDestroyDevice() {
     if (TheResourceCache) TheResourceCache->Clear();
     // The dialog resources are released here.
     if (TheMouseCursor) TheMouseCursor->ReleaseTextures();
+    if (ThePlay) ReleaseParticleSystems();
     if (ThePlay && TheOverlayManager) TheOverlayManager->OnLostDevice();
 }

@@ -5,6 +5,7 @@
 #include "DeviceFixture.h"
 #include "TestSupport.h"
 #include "app/Globals.h"
+#include "particles/LuaParticleSystem.h"
 #include "platform/Image.h"
 #include "scene/Camera.h"
 #include "scene/LuaActor.h"
@@ -90,6 +91,7 @@ protected:
         if (HasFatalFailure()) return;
         SaveSquare("Resources/Sprites/Red/a.png", kRed);
         SaveSquare("Resources/Sprites/Blue/a.png", kBlue);
+        SaveSquare("Resources/Sprites/Particle/blue.png", kBlue);
         TheCueManager = new CueManager;
         TheScriptManager = new ScriptManager;
         TheResourceCache = new ResourceCache;
@@ -127,8 +129,17 @@ protected:
         return frame.pixels[static_cast<size_t>(y) * frame.width + x];
     }
 
+    // A particle system named "fx" on the layer, with one emitter of blue particles.
+    ParticleEmitter& AddEmitter(Layer& layer, int capacity) {
+        auto* system = new LuaParticleSystem("", "");
+        TheScriptManager->Register(system);
+        layer.particleSystems["fx"] = system->id;
+        return *system->AddEmitter(std::make_unique<ParticleEmitter>(system->id, "e", "blue", 10, 10, capacity));
+    }
+
     const TempGame game_{std::map<std::string, std::string>{{"Resources/Sprites/Red/readme.txt", ""},
-                                                            {"Resources/Sprites/Blue/readme.txt", ""}}};
+                                                            {"Resources/Sprites/Blue/readme.txt", ""},
+                                                            {"Resources/Sprites/Particle/readme.txt", ""}}};
     std::vector<std::unique_ptr<Layer>> layers_;
 };
 
@@ -188,6 +199,29 @@ TEST_F(LayerRender, AFrameAfterTheFirstAllocatesNothing) {
     Camera camera;
     layer.Render(camera);
     const long before = gAllocations;
+    layer.Render(camera);
+    EXPECT_EQ(gAllocations - before, 0);
+}
+
+// Particles die and are born every update, and are drawn over the layer's sprites, without an
+// allocation.
+TEST_F(LayerRender, ParticlesDrawOverTheSpritesAndAllocateNothingFrameByFrame) {
+    Layer& layer = NewLayer(1, 1);
+    Place<LuaActor>(layer, "Red", 0, 10);
+    ParticleEmitter& emitter = AddEmitter(layer, 1000);
+    emitter.position = {5, 5, 0};
+    emitter.rateMin = emitter.rateMax = 600;
+    emitter.lifetimeMin = 1;
+    emitter.lifetimeMax = 3;
+    emitter.sizeMin = emitter.sizeMax = 4;
+    emitter.colorMin = emitter.colorMax = {255, 255, 255, 255};
+    Camera camera;
+    for (int frame = 0; frame < 120; ++frame) layer.Update(1.0f / 60);
+    layer.Render(camera);
+    EXPECT_EQ(PixelAt(platform::device::CaptureFrame(), 404, 304), kBlue);
+    EXPECT_EQ(PixelAt(platform::device::CaptureFrame(), 402, 304), kRed);
+    const long before = gAllocations;
+    layer.Update(1.0f / 60);
     layer.Render(camera);
     EXPECT_EQ(gAllocations - before, 0);
 }

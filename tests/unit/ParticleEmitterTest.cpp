@@ -247,6 +247,9 @@ protected:
         TheScriptManager->Register(actor);
     }
     ~FollowTest() override {
+        // The registry leaves id 1 to the game object's owner; these go by hand.
+        for (int id = TheScriptManager->NextId(0); id != 0; id = TheScriptManager->NextId(0))
+            TheScriptManager->Destroy(id);
         delete TheScriptManager;
         TheScriptManager = nullptr;
         delete TheMouseCursor;

@@ -102,3 +102,46 @@ GameRun RunGame(const fs::path& gameFolder, const GameOptions& options) {
     run.err = ReadAll(errPath);
     return run;
 }
+
+CapturedRun RunCapturing(const fs::path& game, int frames, const std::vector<int>& capture, bool testHost) {
+    const fs::path shots = game.string() + "-shots";
+    std::string list;
+    for (int frame : capture) list += (list.empty() ? "" : ",") + std::to_string(frame);
+    GameOptions options;
+    options.frames = frames;
+    options.testHost = testHost;
+    if (!capture.empty()) options.env["PROSCENIUM_CAPTURE"] = list + ":" + shots.string();
+    CapturedRun result{RunGame(game, options), {}};
+    for (int frame : capture) {
+        auto image = platform::LoadImage((shots / ("frame-" + std::to_string(frame) + ".png")).string());
+        if (image) result.frames[frame] = std::move(*image);
+    }
+    fs::remove_all(shots);
+    fs::remove_all(result.run.folder);
+    fs::remove_all(game);
+    return result;
+}
+
+uint32_t PixelAt(const CapturedRun& captured, int frame, int x, int y) {
+    const auto found = captured.frames.find(frame);
+    if (found == captured.frames.end()) return 0;
+    const platform::Image& image = found->second;
+    return image.pixels[static_cast<size_t>(y) * image.width + x];
+}
+
+const char* const kFrameCounterLua = R"(
+frame = 0
+function Counter_Init(id) end
+function Counter_Update(id, dt)
+  frame = frame + 1
+  if at and at[frame] then at[frame]() end
+end
+NewGlobalProcess("Counter", "")
+function report(name)
+  return function(id, ...)
+    local line = frame .. " " .. name
+    for _, v in ipairs({...}) do line = line .. " " .. tostring(v) end
+    print(line)
+  end
+end
+)";

@@ -1,5 +1,7 @@
 #pragma once
 // Runs the real binary headless on a copy of a game folder and collects what it wrote.
+#include "platform/Image.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -24,6 +26,22 @@ struct GameOptions {
 
 // Copies `gameFolder` to a fresh temporary folder and runs the program there.
 GameRun RunGame(const std::filesystem::path& gameFolder, const GameOptions& options);
+
+// A run with the frames of the given numbers captured (PROSCENIUM_CAPTURE) and loaded. The game
+// folder, its copy and the shots are removed afterwards.
+struct CapturedRun {
+    GameRun run;
+    std::map<int, platform::Image> frames;
+};
+CapturedRun RunCapturing(const std::filesystem::path& game, int frames, const std::vector<int>& capture,
+                         bool testHost = false);
+// 0 when the frame was not captured.
+uint32_t PixelAt(const CapturedRun& captured, int frame, int x, int y);
+
+// Lua that a game's main script can start with: a global process (id 2) counts the frames and
+// runs `at[n]` in frame n, before the active scene, and `report(name)` makes a cue handler that
+// prints the frame, the cue's name and its values.
+extern const char* const kFrameCounterLua;
 
 // A temporary game folder holding the given files (relative path -> contents).
 std::filesystem::path MakeGame(const std::map<std::string, std::string>& files);

@@ -1,15 +1,12 @@
 // Particle systems seen from outside: the emitter cues as listeners receive them, captured
 // frames of particles at their sizes, an emitter whose followed actor is destroyed, a handler
 // that destroys the layer under the update, and a simulated device reset.
-#include "platform/Image.h"
 #include "tests/e2e/GameRun.h"
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <cstdint>
 #include <filesystem>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -19,29 +16,14 @@ namespace {
 
 using namespace test_colors;
 
-// A global process (id 2) counts the frames and runs `at[n]` in frame n, before the scene. The
-// scene "s" (id 3) with the layers "back" (parallax 0.5) and "main" is active. The game object
-// prints every emitter cue with the frame it came in.
+// After kFrameCounterLua: the scene "s" (id 3) with the layers "back" (parallax 0.5) and "main" is
+// active, and the game object prints every emitter cue with the frame it came in.
 const char* const kGame = R"(
-frame = 0
-function Counter_Init(id) end
-function Counter_Update(id, dt)
-  frame = frame + 1
-  if at and at[frame] then at[frame]() end
-end
-NewGlobalProcess("Counter", "")
 s = NewScene("s")
 NewLayer("back", s)
 NewLayer("main", s)
 SetLayerSpeed("back", s, 0.5)
 MakeActiveScene(s)
-function report(name)
-  return function(id, ...)
-    local line = frame .. " " .. name .. " " .. id
-    for _, v in ipairs({...}) do line = line .. " " .. tostring(v) end
-    print(line)
-  end
-end
 for _, cue in ipairs({"ERFadeInComplete", "ERFadeOutComplete", "ERFlashComplete", "ParticleEmitterArrived"}) do
   _G["Play_" .. cue] = report(cue)
   ListenForCue(1, cue)
@@ -57,52 +39,22 @@ function Burst(ps, name, texture, x, y, size, r, g, b)
 end
 )";
 
-fs::path ParticleGame(const std::string& main) {
-    const fs::path game = MakeGame({{"Resources/main.lua", std::string(kGame) + main}});
+CapturedRun RunParticles(const std::string& main, int frames, const std::vector<int>& capture = {},
+                         bool testHost = false) {
+    const fs::path game = MakeGame({{"Resources/main.lua", std::string(kFrameCounterLua) + kGame + main}});
     EXPECT_TRUE(SaveSolidPng(game / "Resources/Sprites/Overlay/default.png", 4, 4, kWhite));
     EXPECT_TRUE(SaveSolidPng(game / "Resources/Sprites/Particle/white.png", 8, 8, kWhite));
     EXPECT_TRUE(SaveSolidPng(game / "Resources/Sprites/Particle/green.png", 8, 8, kGreen));
-    return game;
-}
-
-struct Captured {
-    GameRun run;
-    std::map<int, platform::Image> frames;
-
-    uint32_t At(int frame, int x, int y) const {
-        const auto found = frames.find(frame);
-        if (found == frames.end()) return 0;
-        return found->second.pixels[static_cast<size_t>(y) * found->second.width + x];
-    }
-};
-
-Captured RunParticles(const std::string& main, int frames, const std::vector<int>& capture = {},
-                      bool testHost = false) {
-    const fs::path game = ParticleGame(main);
-    const fs::path shots = game.string() + "-shots";
-    std::string list;
-    for (const int frame : capture) list += (list.empty() ? "" : ",") + std::to_string(frame);
-    GameOptions options;
-    options.frames = frames;
-    options.testHost = testHost;
-    if (!capture.empty()) options.env["PROSCENIUM_CAPTURE"] = list + ":" + shots.string();
-    Captured captured{RunGame(game, options), {}};
-    for (const int frame : capture)
-        if (auto image = platform::LoadImage((shots / ("frame-" + std::to_string(frame) + ".png")).string()))
-            captured.frames[frame] = std::move(*image);
-    fs::remove_all(shots);
-    fs::remove_all(captured.run.folder);
-    fs::remove_all(game);
-    return captured;
+    return RunCapturing(game, frames, capture, testHost);
 }
 
 // Emitters are updated in name order; a fade of d seconds at a quarter second a frame completes in
 // the frame after d has run. The system itself gets _Init and the cues it listens to, never _Update.
 TEST(Particles, EmitterCuesReachListenersWithTheEmitterNameAndTheSystemId) {
-    const Captured captured = RunParticles(R"(
+    const CapturedRun captured = RunParticles(R"(
 function Fx_Init(id) print("init " .. id) end
 function Fx_Update(id, dt) print("update") end
-Fx_ERFlashComplete = report("system heard")
+function Fx_ERFlashComplete(id, name, system) print(frame .. " the system " .. id .. " heard " .. name .. " " .. system) end
 ps = NewParticleSystem("Fx", "", s, "main", "fx")
 ListenForCue(ps, "ERFlashComplete")
 for _, name in ipairs({"path", "out", "in", "flash"}) do NewParticleEmitter(ps, name, "white", 8, 8, 10) end
@@ -111,23 +63,23 @@ SetPEEmitFadeOut(ps, "out", 0.25)
 SetPEEmitFlash(ps, "flash", 0.75)
 SetPEFollowLine(ps, "path", 0.5, 10, 10)
 )",
-                                           5);
+                                              5);
     EXPECT_EQ(captured.run.exitCode, 0);
     EXPECT_EQ(captured.run.err, "");
     EXPECT_EQ(captured.run.out,
               "init 4\n"
-              "2 ERFadeOutComplete 1 out 4\n"
-              "3 ERFadeInComplete 1 in 4\n"
-              "3 ParticleEmitterArrived 1 path 4\n"
-              "4 ERFlashComplete 1 flash 4\n"
-              "4 system heard 4 flash 4\n");
+              "2 ERFadeOutComplete out 4\n"
+              "3 ERFadeInComplete in 4\n"
+              "3 ParticleEmitterArrived path 4\n"
+              "4 ERFlashComplete flash 4\n"
+              "4 the system 4 heard flash 4\n");
 }
 
 // With the camera at (100, 0) the main layer's view starts at (-300, -300) and the back layer's,
 // at half speed, at (-350, -300). A point of size s covers the pixel centres from s/2 before it to
 // just short of s/2 after it; 100 is drawn as 64.
 TEST(Particles, ParticlesAreDrawnAtTheirSizeUpToSixtyFourPixelsOnTheirLayersView) {
-    const Captured captured = RunParticles(R"(
+    const CapturedRun captured = RunParticles(R"(
 SetCameraPosition(s, 100, 0)
 local small = NewParticleSystem("", "", s, "main", "small")
 Burst(small, "e", "white", -100, -100, 10, 255, 0, 0)
@@ -136,7 +88,7 @@ Burst(big, "e", "white", 200, 0, 100, 0, 255, 0)
 local far = NewParticleSystem("", "", s, "back", "far")
 Burst(far, "e", "white", 0, 200, 20, 0, 0, 255)
 )",
-                                           2, {2});
+                                              2, {2});
     ASSERT_EQ(captured.run.exitCode, 0);
     EXPECT_EQ(captured.run.err, "");
     struct Pixel {
@@ -149,13 +101,13 @@ Burst(far, "e", "white", 0, 200, 20, 0, 0, 255)
         {467, 300, kBlack}, {532, 300, kBlack}, {500, 267, kBlack}, {500, 332, kBlack},
         {340, 490, kBlue},  {359, 509, kBlue},  {339, 500, kBlack}, {360, 500, kBlack},
     };
-    for (const Pixel& p : expected) EXPECT_EQ(captured.At(2, p.x, p.y), p.color) << p.x << ", " << p.y;
+    for (const Pixel& p : expected) EXPECT_EQ(PixelAt(captured, 2, p.x, p.y), p.color) << p.x << ", " << p.y;
 }
 
 // The actor moves 10 units a frame; destroyed in frame 3, before its layer moves it again, it
 // leaves the emitter where frame 2 put it, and the emitter goes on emitting there.
 TEST(Particles, AnEmitterWhoseActorIsDestroyedStaysWhereItLastFollowedIt) {
-    const Captured captured = RunParticles(R"(
+    const CapturedRun captured = RunParticles(R"(
 AddAnimation("Box", "a", 1, 8, 8, 4, 8, 0)
 actor = NewActor("", "", s, "main")
 SetSprite(actor, "Box")
@@ -169,19 +121,19 @@ SetPEEmitRates(ps, "e", 4, 4)
 SetPEFollowActor(ps, "e", actor, 0, 4)  -- half the 8-pixel strip above the hotspot, 4 below it
 at = {[3] = function() DestroyActor(actor) end}
 )",
-                                           6, {6});
+                                              6, {6});
     ASSERT_EQ(captured.run.exitCode, 0);
     EXPECT_EQ(captured.run.err, "");
-    EXPECT_EQ(captured.At(6, 410, 300), kWhite);
-    EXPECT_EQ(captured.At(6, 420, 300), kWhite);
-    EXPECT_EQ(captured.At(6, 430, 300), kBlack);
+    EXPECT_EQ(PixelAt(captured, 6, 410, 300), kWhite);
+    EXPECT_EQ(PixelAt(captured, 6, 420, 300), kWhite);
+    EXPECT_EQ(PixelAt(captured, 6, 430, 300), kBlack);
 }
 
 // The handler retires the layer while its system's update stands on the emitter: the emitter's
 // update finishes, the system's later emitter is not updated, and everything is freed at the
 // frame's end (the sanitizer build checks the last part).
 TEST(Particles, AHandlerMayDestroyTheLayerUnderTheUpdate) {
-    const Captured captured = RunParticles(R"(
+    const CapturedRun captured = RunParticles(R"(
 ps = NewParticleSystem("", "", s, "main", "fx")
 Burst(ps, "a", "white", 100, 0, 4, 255, 255, 255)
 Burst(ps, "z", "white", 100, 0, 4, 255, 255, 255)
@@ -196,19 +148,19 @@ function Play_ERFadeOutComplete(id, name, system)
 end
 at = {[3] = function() SetPEEmitFlash(other, "e", 0.25) end}
 )",
-                                           5, {5});
+                                              5, {5});
     ASSERT_EQ(captured.run.exitCode, 0);
     EXPECT_EQ(captured.run.err, "");
-    EXPECT_EQ(captured.run.out, "1 a out\n4 ERFlashComplete 1 e 5\n");
-    EXPECT_EQ(captured.At(5, 400, 300), kWhite);  // the back layer's particles
-    EXPECT_EQ(captured.At(5, 500, 300), kBlack);  // the main layer's went with it
+    EXPECT_EQ(captured.run.out, "1 a out\n4 ERFlashComplete e 5\n");
+    EXPECT_EQ(PixelAt(captured, 5, 400, 300), kWhite);  // the back layer's particles
+    EXPECT_EQ(PixelAt(captured, 5, 500, 300), kBlack);  // the main layer's went with it
 }
 
 // A reset drops every live particle and reloads each emitter's texture: one that fails ("missing"
 // comes first by name) leaves the later ones working. Frame 1 shows the green texture, frame 2
 // nothing (the reset and no emission), frame 3 the new particles with the reloaded texture.
 TEST(Particles, ADeviceResetDropsLiveParticlesAndReloadsWhatItCan) {
-    const Captured captured = RunParticles(R"(
+    const CapturedRun captured = RunParticles(R"(
 ps = NewParticleSystem("", "", s, "main", "fx")
 Burst(ps, "a", "missing", -100, 0, 8, 255, 255, 255)
 Burst(ps, "b", "green", 0, 0, 8, 255, 255, 255)
@@ -217,14 +169,14 @@ at = {
   [3] = function() SetPEEmitFadeDisabled(ps, "b", true) end,
 }
 )",
-                                           3, {1, 2, 3}, true);
+                                              3, {1, 2, 3}, true);
     ASSERT_EQ(captured.run.exitCode, 0);
     const std::string box = "[Error] Particle Texture did not load properly!\n";
     EXPECT_EQ(captured.run.err, box + box);
-    EXPECT_EQ(captured.At(1, 400, 300), kGreen);
-    EXPECT_EQ(captured.At(2, 400, 300), kBlack);
-    EXPECT_EQ(captured.At(3, 400, 300), kGreen);
-    EXPECT_EQ(captured.At(3, 300, 300), kBlack);  // no buffer without its texture
+    EXPECT_EQ(PixelAt(captured, 1, 400, 300), kGreen);
+    EXPECT_EQ(PixelAt(captured, 2, 400, 300), kBlack);
+    EXPECT_EQ(PixelAt(captured, 3, 400, 300), kGreen);
+    EXPECT_EQ(PixelAt(captured, 3, 300, 300), kBlack);  // no buffer without its texture
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "app/Globals.h"
 #include "particles/LuaParticleSystem.h"
 #include "platform/Device.h"
+#include "platform/MessageBox.h"
 #include "scene/Layer.h"
 #include "scene/LuaScene.h"
 #include "scene/MouseCursor.h"
@@ -15,7 +16,52 @@
 #include "script/ScriptManager.h"
 
 #include <cmath>
+#include <cstdio>
+#include <exception>
+#include <functional>
 #include <string>
+#include <utility>
+
+namespace {
+
+// Says what failed as well as it can: the box itself needs memory, which may be what ran out.
+void ReportFailure(const std::exception& failure) noexcept {
+    try {
+        platform::ShowMessageBox("Error!", failure.what());
+    } catch (const std::exception&) {
+        std::fputs("[Error!] ", stderr);
+        std::fputs(failure.what(), stderr);
+        std::fputs("\n", stderr);
+    }
+}
+
+// A callback that no C++ exception leaves: the failure is reported and the loop goes on to the
+// next message or frame. Lua's own errors never get here; every call into Lua is protected.
+template <typename Result, typename... Args>
+std::function<Result(Args...)> Shield(std::function<Result(Args...)> callback) {
+    if (!callback) return callback;
+    return [callback](Args... args) -> Result {
+        try {
+            return callback(args...);
+        } catch (const std::exception& failure) {
+            ReportFailure(failure);
+            return Result();
+        }
+    };
+}
+
+}  // namespace
+
+platform::FrameworkCallbacks ShieldCallbacks(platform::FrameworkCallbacks callbacks) {
+    callbacks.onCreateDevice = Shield(callbacks.onCreateDevice);
+    callbacks.onResetDevice = Shield(callbacks.onResetDevice);
+    callbacks.onLostDevice = Shield(callbacks.onLostDevice);
+    callbacks.onDestroyDevice = Shield(callbacks.onDestroyDevice);
+    callbacks.onFrameMove = Shield(callbacks.onFrameMove);
+    callbacks.onFrameRender = Shield(callbacks.onFrameRender);
+    callbacks.msgProc = Shield(callbacks.msgProc);
+    return callbacks;
+}
 
 platform::FrameworkCallbacks EngineCallbacks() {
     platform::FrameworkCallbacks callbacks;
@@ -26,7 +72,7 @@ platform::FrameworkCallbacks EngineCallbacks() {
     callbacks.onLostDevice = OnLostDevice;
     callbacks.onFrameRender = OnFrameRender;
     callbacks.onFrameMove = OnFrameMove;
-    return callbacks;
+    return ShieldCallbacks(std::move(callbacks));
 }
 
 void OnFrameMove(double, float dt) {

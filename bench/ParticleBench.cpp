@@ -8,11 +8,11 @@
 #include "platform/Framework.h"
 #include "platform/Image.h"
 #include "scene/Camera.h"
+#include "tests/support/HostGlobals.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -36,7 +36,11 @@ struct Fountains {
         std::filesystem::current_path(folder);
         const platform::Image dot{8, 8, std::vector<uint32_t>(64, 0xFFFFFFFF)};
         platform::SavePng(dot, "Resources/Sprites/Particle/dot.png");
-        if (withDevice) OpenDevice();
+        if (withDevice) {
+            OpenHeadlessDevice();
+            SetFrameRenderState();
+            device = true;
+        }
         for (int i = 0; i < emitters; ++i) {
             auto emitter = std::make_unique<ParticleEmitter>(0, "e", "dot", 8, 8, 1000);
             emitter->position = {static_cast<float>(i % 10) * 80 - 360, static_cast<float>(i / 10 % 10) * 60 - 270, 0};
@@ -62,17 +66,6 @@ struct Fountains {
         if (device) platform::Shutdown(0);
         std::filesystem::current_path(previous);
         std::filesystem::remove_all(folder);
-    }
-
-    void OpenDevice() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        char name[] = "proscenium_bench";
-        char* argv[] = {name, nullptr};
-        platform::Init(1, argv);
-        platform::CreateWindow(u"bench");
-        platform::CreateDevice(800, 600, true, nullptr, nullptr);
-        SetFrameRenderState();
-        device = true;
     }
 
     void Update() {

@@ -15,13 +15,15 @@
 #include "script/Graveyard.h"
 #include "script/LuaPlay.h"
 #include "script/ScriptManager.h"
+#include "tests/support/HostGlobals.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
+#include <map>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -36,38 +38,25 @@ const SpriteDefinitions kDot = {{"Dot", {{"a", SpriteDef{1, 8, 8, 4, 8, {1}}}}}}
 
 // A game folder, the script host, one active scene with one layer; the drawing device on demand.
 struct World {
-    explicit World(bool withDevice) {
-        folder = std::filesystem::temp_directory_path() / "proscenium-world-bench";
-        std::filesystem::create_directories(folder / "Resources/Sprites/Dot");
-        std::ofstream(folder / "Resources/main.lua") << kMain;
-        previous = std::filesystem::current_path();
-        std::filesystem::current_path(folder);
+    explicit World(bool withDevice)
+        : host(std::in_place,
+               std::map<std::string, std::string>{{"Resources/main.lua", kMain},
+                                                  {"Resources/Sprites/Dot/readme.txt", ""}},
+               HostGlobals::Options{.withResourceCache = true}) {
         if (withDevice) OpenDevice();
-        TheCueManager = new CueManager();
-        TheScriptManager = new ScriptManager();
-        TheResourceCache = new ResourceCache();
-        ThePlay = new LuaPlay();
-        TheScriptManager->Register(ThePlay);
-        TheScriptManager->Init();
         scene = new LuaScene;
         TheScriptManager->Register(scene);
         ThePlay->activeScene = scene->id;
         layer = scene->AddLayer("main");
     }
     ~World() {
-        ShutdownGlobals();
+        // The textures go while the device still exists.
+        host.reset();
         if (device) platform::Shutdown(0);
-        std::filesystem::current_path(previous);
-        std::filesystem::remove_all(folder);
     }
 
     void OpenDevice() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        char name[] = "proscenium_bench";
-        char* argv[] = {name, nullptr};
-        platform::Init(1, argv);
-        platform::CreateWindow(u"bench");
-        platform::CreateDevice(800, 600, true, nullptr, nullptr);
+        OpenHeadlessDevice();
         platform::Image dot{8, 8, {}};
         dot.pixels.assign(64, 0xFFFFFFFF);
         platform::SavePng(dot, "Resources/Sprites/Dot/a.png");
@@ -101,7 +90,7 @@ struct World {
         }
     }
 
-    std::filesystem::path folder, previous;
+    std::optional<HostGlobals> host;
     LuaScene* scene = nullptr;
     Layer* layer = nullptr;
     bool device = false;

@@ -3,12 +3,12 @@
 // systems and lines, and its parallax. Layer::Update turns overlaps into the collision cues and
 // advances the particle systems; Layer::Render draws the visible sprites in foot-line order, the
 // particle systems, then the lines.
+#include "scene/DrawList.h"
 #include "scene/LayerLines.h"
 #include "scene/SpriteManagers.h"
 
 #include <map>
 #include <memory>
-#include <memory_resource>
 #include <optional>
 #include <string>
 
@@ -64,6 +64,6 @@ public:
     unsigned updatedInPass = 0;
 
 private:
-    // The nodes of the draw set, kept from frame to frame.
-    std::pmr::unsynchronized_pool_resource drawPool_;
+    // Refilled every frame, kept from frame to frame.
+    DrawList drawList_;
 };

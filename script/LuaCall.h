@@ -4,6 +4,7 @@
 
 #include <cassert>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <type_traits>
 
@@ -36,10 +37,13 @@ int ProtectedCall(lua_State* L, F&& body) {
 
 // The text of an error value: strings and numbers as Lua writes them, anything else described by
 // its type, since error() accepts any value. A string ends at its first zero byte, as every text
-// the box shows does. [-0, +0]
-inline std::string ErrorValueText(lua_State* L, int index) {
+// the box shows does, and after at most `maxLength` bytes. [-0, +0]
+inline std::string ErrorValueText(lua_State* L, int index, size_t maxLength) {
     const int type = lua_type(L, index);
-    if (type == LUA_TSTRING) return lua_tostring(L, index);
+    if (type == LUA_TSTRING) {
+        const char* text = lua_tostring(L, index);
+        return std::string(text, strnlen(text, maxLength));
+    }
     if (type == LUA_TNUMBER) {
         // Formatted here, as Lua writes numbers: lua_tolstring would turn the value itself into a
         // string and may allocate outside a protected call.

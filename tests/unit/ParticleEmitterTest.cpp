@@ -2,7 +2,6 @@
 // recorder in place of the device.
 #include "particles/ParticleEmitter.h"
 
-#include "TestSupport.h"
 #include "app/Globals.h"
 #include "particles/LuaParticleSystem.h"
 #include "platform/Image.h"
@@ -12,6 +11,7 @@
 #include "scene/MouseCursor.h"
 #include "script/Random.h"
 #include "script/ScriptManager.h"
+#include "tests/support/HostGlobals.h"
 
 #include <gtest/gtest.h>
 
@@ -30,10 +30,11 @@ std::vector<std::vector<PointSprite>> gBatches;
 
 void Record(const PointSprite* sprites, unsigned count) { gBatches.emplace_back(sprites, sprites + count); }
 
-// A game folder with the 8 x 8 particle image "dot"; the boxes go to standard error, collected.
+// The registry (with the game object as id 1) and a game folder with the 8 x 8 particle image
+// "dot"; the boxes go to standard error, collected.
 class ParticleEmitterTest : public testing::Test {
 protected:
-    ParticleEmitterTest() : game_(std::map<std::string, std::string>{{"Resources/main.lua", ""}}) {
+    ParticleEmitterTest() {
         std::filesystem::create_directories("Resources/Sprites/Particle");
         const platform::Image dot{8, 8, std::vector<uint32_t>(64, 0xFFFFFFFF)};
         platform::SavePng(dot, "Resources/Sprites/Particle/dot.png");
@@ -56,7 +57,7 @@ protected:
         emitter.rateMin = emitter.rateMax = 0;
     }
 
-    TempGame game_;
+    HostGlobals host_{{}, {.runScripts = false, .playIsIdOne = true}};
     StderrCapture boxes_;
 };
 
@@ -230,12 +231,11 @@ TEST_F(ParticleEmitterTest, APathIsTravelledPointByPoint) {
     EXPECT_EQ(emitter->position, (Vector{100, 50, 0}));
 }
 
-// The registry, a scene owning a particle system, an actor and the cursor, for what emitters follow.
+// A scene owning a particle system, an actor and the cursor, for what emitters follow.
 class FollowTest : public ParticleEmitterTest {
 protected:
     FollowTest() {
-        TheScriptManager = new ScriptManager;
-        TheMouseCursor = new MouseCursor;
+        TheMouseCursor = new MouseCursor;  // deleted with the other globals
         auto* scene = new LuaScene;
         TheScriptManager->Register(scene);
         auto* system = new LuaParticleSystem("", "");
@@ -245,15 +245,6 @@ protected:
         scene->camera.centre = {100, 50, 0};
         actor = new LuaActor("", "");
         TheScriptManager->Register(actor);
-    }
-    ~FollowTest() override {
-        // The registry leaves id 1 to the game object's owner; these go by hand.
-        for (int id = TheScriptManager->NextId(0); id != 0; id = TheScriptManager->NextId(0))
-            TheScriptManager->Destroy(id);
-        delete TheScriptManager;
-        TheScriptManager = nullptr;
-        delete TheMouseCursor;
-        TheMouseCursor = nullptr;
     }
     int systemId = 0;
     LuaActor* actor = nullptr;

@@ -1,19 +1,15 @@
 // The particle script functions on a live script host: what each stores, how the follow
 // functions count their arguments, and how systems and emitters are placed, moved and replaced,
 // also from inside their own update.
-#include "TestSupport.h"
 #include "app/Globals.h"
 #include "particles/LuaParticleSystem.h"
 #include "platform/Image.h"
 #include "scene/Layer.h"
 #include "scene/LuaScene.h"
-#include "script/CueManager.h"
-#include "script/Graveyard.h"
-#include "script/LuaPlay.h"
 #include "script/ScriptManager.h"
+#include "tests/support/HostGlobals.h"
 
 #include <gtest/gtest.h>
-#include <lua.hpp>
 
 #include <filesystem>
 #include <string>
@@ -42,34 +38,18 @@ SetSprite(actor, "Box")
 
 class ParticleFunctions : public testing::Test {
 protected:
-    ParticleFunctions() : game_(std::map<std::string, std::string>{{"Resources/main.lua", kMain}}) {
+    ParticleFunctions() {
         std::filesystem::create_directories("Resources/Sprites/Particle");
         platform::SavePng({8, 8, std::vector<uint32_t>(64, 0xFFFFFFFF)}, "Resources/Sprites/Particle/dot.png");
-        LastObjectId = 0;  // the game object is id 1, as in a run
-        TheCueManager = new CueManager;
-        TheScriptManager = new ScriptManager;
-        ThePlay = new LuaPlay;
-        TheScriptManager->Register(ThePlay);
         TheScriptManager->Init();
     }
-    ~ParticleFunctions() override { ShutdownGlobals(); }
 
-    void Run(const std::string& chunk) {
-        lua_State* L = TheScriptManager->luaState;
-        ASSERT_EQ(luaL_dostring(L, chunk.c_str()), 0) << lua_tostring(L, -1);
-    }
-    std::string Global(const std::string& expression) {
-        lua_State* L = TheScriptManager->luaState;
-        if (luaL_dostring(L, ("return tostring(" + expression + ")").c_str()) != 0) return "error";
-        std::string text = lua_tostring(L, -1);
-        lua_pop(L, 1);
-        return text;
-    }
+    void Run(const std::string& chunk) { ASSERT_EQ(host_.Run(chunk), ""); }
+    std::string Global(const std::string& expression) { return host_.Global(expression); }
     int Id(const std::string& global) { return std::stoi(Global(global)); }
-    std::string Frame(float dt = 0.25f) {
-        ThePlay->Update(dt);
-        FreeBuried();
-        TheCueManager->ApplyPendingIgnores();
+    // A frame move; the log of the frame, emptied.
+    std::string Frame() {
+        HostGlobals::Frame(0.25f);
         const std::string text = Global("table.concat(log, ' ')");
         Run("log = {}");
         return text;
@@ -79,7 +59,7 @@ protected:
     LuaScene* Scene() { return FindObject<LuaScene>(Id("scene")); }
     Layer* LayerNamed(const std::string& name) { return Scene()->FindLayer(name); }
 
-    TempGame game_;
+    HostGlobals host_{{{"Resources/main.lua", kMain}}, {.runScripts = false, .playIsIdOne = true}};
     StderrCapture boxes_;
 };
 

@@ -95,7 +95,9 @@ void BroadPhase::Query(const BroadBox& query, std::vector<uint32_t>& found) {
     if (boxes_.empty()) return;
     const CellRange cells = CellsOf(query);
     // A query over more cells than there are placements costs less as a scan of every box.
-    const double covered = static_cast<double>(cells.x1 - cells.x0 + 1) * static_cast<double>(cells.y1 - cells.y0 + 1);
+    // In double: the cells of a query that is not finite lie at the ends of the integer range.
+    const double covered = (static_cast<double>(cells.x1) - static_cast<double>(cells.x0) + 1) *
+                           (static_cast<double>(cells.y1) - static_cast<double>(cells.y0) + 1);
     if (!Finite(query) || covered > static_cast<double>(entries_.size() + 16)) {
         ScanAll(query, found);
         return;

@@ -1,6 +1,7 @@
 #include "app/Callbacks.h"
 
 #include "app/Globals.h"
+#include "gui/CDXUTDialogResourceManager.h"
 #include "particles/LuaParticleSystem.h"
 #include "platform/Device.h"
 #include "platform/MessageBox.h"
@@ -177,16 +178,20 @@ void ReleaseParticleSystems() {
 
 // The device-bound resources of the GUI, the cursor, the particles and the overlays are released
 // and rebuilt here as those subsystems land; sprite textures come back through the cache.
-void OnCreateDevice() {}
+void OnCreateDevice() {
+    if (TheDialogResourceManager) TheDialogResourceManager->OnCreateDevice();
+}
 // The particle systems and the overlays are passed over while ThePlay does not exist: the first
 // device comes up during start-up, before any script has made one.
 void OnResetDevice() {
+    if (TheDialogResourceManager) TheDialogResourceManager->OnResetDevice();
     if (TheMouseCursor) TheMouseCursor->LoadTextures();
     if (ThePlay) ForEachParticleSystem([](LuaParticleSystem& system) { system.OnResetDevice(); });
     if (ThePlay && TheOverlayManager) TheOverlayManager->OnResetDevice();
 }
 
 void OnLostDevice() {
+    if (TheDialogResourceManager) TheDialogResourceManager->OnLostDevice();
     if (TheResourceCache) TheResourceCache->Clear();
     if (TheMouseCursor) TheMouseCursor->ReleaseTextures();
     if (ThePlay) ReleaseParticleSystems();
@@ -196,7 +201,7 @@ void OnLostDevice() {
 void OnDestroyDevice() {
     // The audio manager destroys its sound banks first, here.
     if (TheResourceCache) TheResourceCache->Clear();
-    // The dialog resources are released here.
+    if (TheDialogResourceManager) TheDialogResourceManager->OnDestroyDevice();
     if (TheMouseCursor) TheMouseCursor->ReleaseTextures();
     if (ThePlay) ReleaseParticleSystems();
     if (ThePlay && TheOverlayManager) TheOverlayManager->OnLostDevice();

@@ -328,8 +328,9 @@ TEST_F(ParticleEmitterTest, ColourChannelsArePackedFromTheirLowBytes) {
     EXPECT_EQ(gBatches[0][0].color, 0x8000FF2Cu);
 }
 
-// A capacity below 10 has no batch, and a texture that did not load gives no buffer: nothing is
-// ever written or drawn then. A lost device takes the buffer; a reset drops the particles.
+// A capacity below 10 has no batch, and a texture that did not load when the emitter was made
+// gives no buffer: nothing is ever written or drawn then. A lost device takes the buffer; a reset
+// drops the particles.
 TEST_F(ParticleEmitterTest, WithoutAVertexBufferNothingIsDrawn) {
     auto small = Emitter(9);
     EXPECT_EQ(small->batchSize, 0);
@@ -343,12 +344,21 @@ TEST_F(ParticleEmitterTest, WithoutAVertexBufferNothingIsDrawn) {
     EmitNow(*missing, 5);
     missing->Render(Camera(), Record);
     EXPECT_TRUE(gBatches.empty());
-    EXPECT_EQ(boxes_.Text(),
-              "[Error] Vertex Buffer did not load properly!\n"
-              "[Error] Particle Texture did not load properly!\n");
 
+    // An image that fails later leaves the buffer: the particles are drawn untextured.
     auto emitter = Emitter(100);
     EmitNow(*emitter, 5);
+    emitter->SetTexture("missing", 8, 8);
+    EXPECT_FALSE(emitter->HasTexture());
+    emitter->Render(Camera(), Record);
+    EXPECT_EQ(gBatches.size(), 1u);
+    gBatches.clear();
+    EXPECT_EQ(boxes_.Text(),
+              "[Error] Vertex Buffer did not load properly!\n"
+              "[Error] Particle Texture did not load properly!\n"
+              "[Error] Particle Texture did not load properly!\n");
+
+    emitter->SetTexture("dot", 8, 8);
     emitter->OnLostDevice();
     emitter->Render(Camera(), Record);
     EXPECT_TRUE(gBatches.empty());

@@ -81,12 +81,7 @@ struct Bunnies {
     }
 
     void OpenDevice() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        char name[] = "proscenium_bench";
-        char* argv[] = {name, nullptr};
-        platform::Init(1, argv);
-        platform::CreateWindow(u"bench");
-        platform::CreateDevice(800, 600, true, nullptr, nullptr);
+        OpenHeadlessDevice();
         platform::Image bunny{32, 32, {}};
         bunny.pixels.assign(32 * 32, 0xFFFFFFFF);
         platform::SavePng(bunny, "Resources/Sprites/Bunny/a.png");
@@ -98,9 +93,9 @@ struct Bunnies {
 };
 
 void PerSprite(benchmark::State& state) {
-    state.counters["us_per_sprite"] = benchmark::Counter(
-        static_cast<double>(state.range(0)) * 1e-6,
-        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["us_per_sprite"] =
+        benchmark::Counter(static_cast<double>(state.range(0)) * 1e-6,
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 // The frame move of sprites that run no Lua: animation, motion, the managers' walk.

@@ -5,7 +5,6 @@
 #include "app/Callbacks.h"
 #include "particles/ParticleEmitter.h"
 #include "platform/Device.h"
-#include "platform/Framework.h"
 #include "platform/Image.h"
 #include "scene/Camera.h"
 #include "tests/support/HostGlobals.h"
@@ -26,21 +25,15 @@ unsigned gSubmitted = 0;
 // What the emitters hand over, counted: the submission without the device.
 void Count(const platform::PointSprite*, unsigned count) { gSubmitted += count; }
 
-// A game folder with the particle image, and N emitters spread over the view, run for 3 s of
-// game time so their pools are as full as they stay.
+// The host with the particle image (and the drawing device when asked for), and N emitters spread
+// over the view, run for 3 s of game time so their pools are as full as they stay.
 struct Fountains {
-    Fountains(int emitters, bool withDevice) {
-        folder = std::filesystem::temp_directory_path() / "proscenium-particle-bench";
-        std::filesystem::create_directories(folder / "Resources/Sprites/Particle");
-        previous = std::filesystem::current_path();
-        std::filesystem::current_path(folder);
+    Fountains(int emitters, bool withDevice)
+        : host({}, HostGlobals::Options{.runScripts = false, .withDevice = withDevice}) {
+        std::filesystem::create_directories("Resources/Sprites/Particle");
         const platform::Image dot{8, 8, std::vector<uint32_t>(64, 0xFFFFFFFF)};
         platform::SavePng(dot, "Resources/Sprites/Particle/dot.png");
-        if (withDevice) {
-            OpenHeadlessDevice();
-            SetFrameRenderState();
-            device = true;
-        }
+        if (withDevice) SetFrameRenderState();
         for (int i = 0; i < emitters; ++i) {
             auto emitter = std::make_unique<ParticleEmitter>(0, "e", "dot", 8, 8, 1000);
             emitter->position = {static_cast<float>(i % 10) * 80 - 360, static_cast<float>(i / 10 % 10) * 60 - 270, 0};
@@ -61,13 +54,6 @@ struct Fountains {
         for (int frame = 0; frame < 180; ++frame) Update();
         camera.viewOrigin = {-400, -300, 0};
     }
-    ~Fountains() {
-        all.clear();
-        if (device) platform::Shutdown(0);
-        std::filesystem::current_path(previous);
-        std::filesystem::remove_all(folder);
-    }
-
     void Update() {
         for (auto& emitter : all) emitter->Update(kFrame);
     }
@@ -80,10 +66,9 @@ struct Fountains {
         return live;
     }
 
+    HostGlobals host;  // first made, last gone: the emitters' textures go while the device exists
     std::vector<std::unique_ptr<ParticleEmitter>> all;
-    std::filesystem::path folder, previous;
     Camera camera;
-    bool device = false;
 };
 
 double Milliseconds(std::chrono::steady_clock::duration span) {

@@ -1,6 +1,7 @@
 #include "tests/support/HostGlobals.h"
 
 #include "app/Globals.h"
+#include "common/Screen.h"
 #include "platform/Framework.h"
 #include "scene/ResourceCache.h"
 #include "script/CueManager.h"
@@ -15,7 +16,16 @@
 
 HostGlobals::HostGlobals(const std::map<std::string, std::string>& files) : HostGlobals(files, Options{}) {}
 
-HostGlobals::HostGlobals(const std::map<std::string, std::string>& files, Options options) : game_(files) {
+HostGlobals::HostGlobals(const std::map<std::string, std::string>& files, Options options)
+    : game_(files), device_(options.withDevice) {
+    if (device_) {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        char name[] = "proscenium_host";
+        char* argv[] = {name, nullptr};
+        platform::Init(1, argv);
+        platform::CreateWindow(u"host");
+        platform::CreateDevice(kScreenWidth, kScreenHeight, true, nullptr, nullptr);
+    }
     TheCueManager = new CueManager();
     TheInputManager = new InputManager();
     if (options.withResourceCache) TheResourceCache = new ResourceCache();
@@ -26,7 +36,11 @@ HostGlobals::HostGlobals(const std::map<std::string, std::string>& files, Option
     if (options.runScripts) TheScriptManager->Init();
 }
 
-HostGlobals::~HostGlobals() { ShutdownGlobals(); }
+HostGlobals::~HostGlobals() {
+    // The textures go while the device still exists.
+    ShutdownGlobals();
+    if (device_) platform::Shutdown(0);
+}
 
 std::string HostGlobals::Run(const std::string& chunk) const {
     lua_State* L = TheScriptManager->luaState;
@@ -50,13 +64,4 @@ void HostGlobals::Frame(float dt) {
     if (ThePlay) ThePlay->Update(dt);
     FreeBuried();
     if (TheCueManager) TheCueManager->ApplyPendingIgnores();
-}
-
-void OpenHeadlessDevice() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    char name[] = "proscenium_bench";
-    char* argv[] = {name, nullptr};
-    platform::Init(1, argv);
-    platform::CreateWindow(u"bench");
-    platform::CreateDevice(800, 600, true, nullptr, nullptr);
 }

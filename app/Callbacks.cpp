@@ -1,6 +1,7 @@
 #include "app/Callbacks.h"
 
 #include "app/Globals.h"
+#include "net/NetManager.h"
 #include "platform/Device.h"
 #include "platform/MessageBox.h"
 #include "scene/LuaScene.h"
@@ -132,7 +133,9 @@ bool MsgProc(const platform::Message& message) {
             return false;
         }
     }
-    // The socket (0x405) and speech (0x406) notifications come here.
+    if (message.msg == platform::msg::Socket && TheNetManager)
+        return TheNetManager->OnSocketMessage(message.wParam, message.lParam);
+    // The speech (0x406) notifications come here.
     return false;
 }
 

@@ -1,5 +1,6 @@
 #include "app/Globals.h"
 
+#include "net/NetManager.h"
 #include "scene/MouseCursor.h"
 #include "scene/OverlayManager.h"
 #include "scene/ResourceCache.h"
@@ -23,6 +24,7 @@ LuaPlay* ThePlay = nullptr;
 ResourceCache* TheResourceCache = nullptr;
 MouseCursor* TheMouseCursor = nullptr;
 OverlayManager* TheOverlayManager = nullptr;
+NetManager* TheNetManager = nullptr;
 
 namespace {
 
@@ -55,7 +57,9 @@ void ShutdownGlobals() {
     // The GUI manager with every GUI goes here, once it exists: GUIs are script objects.
     // Every remaining script object, then the Lua state they were called from.
     DeleteGlobal(TheScriptManager);
-    // The network and audio managers go here, once they exist: no object plays or sends any more.
+    // No script runs any more, so no handler can see a socket go; the sockets close without cues.
+    DeleteGlobal(TheNetManager);
+    // The audio manager goes here, once it exists: no object plays any more.
     DeleteGlobal(TheOverlayManager);
     DeleteGlobal(TheResourceCache);
     DeleteGlobal(TheInputManager);

@@ -7,6 +7,7 @@ class CueManager;
 class InputManager;
 class LuaPlay;
 class MouseCursor;
+class NetManager;
 class OverlayManager;
 class ResourceCache;
 class ScriptManager;
@@ -26,6 +27,7 @@ extern ResourceCache* TheResourceCache;  // the texture cache
 // Made before start-up with no animation, initialised at its end, deleted last of all.
 extern MouseCursor* TheMouseCursor;
 extern OverlayManager* TheOverlayManager;  // the full-screen images of the screen quads
+extern NetManager* TheNetManager;          // every socket: TCP host and connections, UDP ports
 
 // Made before start-up: the mouse cursor, the window title and the flags.
 void InitGlobals();

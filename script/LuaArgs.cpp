@@ -126,6 +126,20 @@ ScriptArgs LuaArgs::CueValues(int first) const {
     return values;
 }
 
+ScriptArgs LuaArgs::CueValuesKeepingBooleans(int first) const {
+    ScriptArgs values;
+    for (int index = first; index <= count_; ++index) {
+        if (IsBoolean(index)) {
+            values.push_back(Bool(index));
+        } else if (IsNumber(index)) {
+            values.push_back(Number(index));
+        } else if (IsText(index)) {
+            values.push_back(Text(index));
+        }
+    }
+    return values;
+}
+
 int PushNil(lua_State* L) {
     lua_pushnil(L);
     return 1;

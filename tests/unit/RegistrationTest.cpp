@@ -44,6 +44,9 @@ TEST(Registration, TheTableHoldsExactlyTheLandedFamiliesOnce) {
         "DeleteRegion", "GetLayerRegionActive", "InRegion", "InRegionType", "InSpriteRegion", "IsPointInRegionType",
         "IsPointInSpriteRegion", "LayerRegionAddPoint", "NewLayerRegion", "NewSpriteRegion", "SetLayerRegionActive",
         "SetSpriteRegionActive",
+        // networking
+        "NetConnect", "NetConnectionCount", "NetDisconnect", "NetEndHost", "NetExcludeCue", "NetInit", "NetShoutCue",
+        "NetShutdown", "NetStartHost", "NetWhisperCue", "UDPBroadcast", "UDPSendTo", "UDPStartListen", "UDPStopListen",
     };
     // clang-format on
     std::multiset<std::string> registered;

@@ -16,9 +16,6 @@ namespace {
 // unsigned int to Lua, so scripts see only the error code.
 constexpr unsigned int kNoConnection = 4294967295u;
 
-// A body is read in steps of at most this much, so what is allocated follows what has arrived.
-constexpr size_t kBodyStep = 16384;
-
 // The largest datagram read whole; a longer one is reported and lost.
 constexpr size_t kMaxDatagram = 1024;
 
@@ -168,12 +165,12 @@ bool NetManager::OnSocketMessage(Socket socket, int64_t eventWord) {
         case event::Write: SendQueued(socket); return true;
         case event::Read: {
             const auto port = udpPorts.find(socket);
-            if (port != udpPorts.end()) {
-                const int number = port->second;
-                for (int read = 0; read < kReadsPerNotification && OnUDPReceive(number); ++read) {}
-            } else {
-                for (int read = 0; read < kReadsPerNotification && ReceiveStep(socket); ++read) {}
+            if (port == udpPorts.end()) {
+                Receive(socket);
+                return true;
             }
+            const int number = port->second;
+            for (int read = 0; read < kDatagramsPerNotification && OnUDPReceive(number); ++read) {}
             return true;
         }
         default: return false;
@@ -279,59 +276,58 @@ void NetManager::SendQueued(Socket socket) {
     }
 }
 
-// One read into the field the connection waits for. False when nothing more is to be read now.
-bool NetManager::ReceiveStep(Socket socket) {
-    const auto found = connections.find(socket);
-    if (found == connections.end()) return false;
-    Connection& connection = found->second;
-    return connection.lengthReceived < 4 ? ReadLength(socket, connection) : ReadBody(socket, connection);
+// Reads what has come, raising each message as soon as it is whole, until the socket has no more
+// or the notification's reads are spent (the next poll notifies again).
+void NetManager::Receive(Socket socket) {
+    unsigned char chunk[kReadSize];
+    for (int read = 0; read < kReadsPerNotification; ++read) {
+        const auto found = connections.find(socket);
+        if (found == connections.end()) return;
+        std::vector<unsigned char>& input = found->second.input;
+        const int count = sockets::Receive(socket, chunk, sizeof chunk);
+        if (count < 0) {
+            // Between messages a failed read is reported; within one it waits for the next notification.
+            const int code = sockets::LastError();
+            if (code != error::WouldBlock && input.empty()) Raise("NetError", {found->second.address, code});
+            return;
+        }
+        if (count == 0) return;  // the peer closed; its Close notification follows
+        input.insert(input.end(), chunk, chunk + count);
+        if (!TakeMessages(socket) || static_cast<size_t>(count) < sizeof chunk) return;
+    }
 }
 
-// The length may arrive split: what came is kept until its last byte does.
-bool NetManager::ReadLength(Socket socket, Connection& connection) {
-    const int count =
-        sockets::Receive(socket, connection.lengthField + connection.lengthReceived, 4 - connection.lengthReceived);
-    if (count < 0) {
-        const int code = sockets::LastError();
-        if (code != error::WouldBlock) Raise("NetError", {connection.address, code});
-        return false;
+// Raises the whole messages at the front of the connection's input, in order, and keeps the rest.
+// The connection is looked up again after every handler, which may have closed it: false then.
+bool NetManager::TakeMessages(Socket socket) {
+    size_t taken = 0;
+    for (;;) {
+        const auto found = connections.find(socket);
+        if (found == connections.end()) return false;
+        std::vector<unsigned char>& input = found->second.input;
+        if (input.size() - taken >= 4) {
+            // A length may arrive split; once whole, it is checked before anything waits for its body.
+            const uint32_t length = LittleEndian32(input.data() + taken);
+            if (length < kMinCueMessageLength || length > kMaxCueMessageLength) {
+                FailConnection(socket, error::MessageSize);
+                return false;
+            }
+            if (input.size() - taken >= length) {
+                std::optional<DecodedCue> cue = DecodeCueMessage({input.data() + taken + 4, length - 4});
+                taken += length;
+                if (!cue) {
+                    FailConnection(socket, error::MessageSize);
+                    return false;
+                }
+                Raise(cue->cue, std::move(cue->values));
+                continue;
+            }
+        }
+        input.erase(input.begin(), input.begin() + static_cast<std::ptrdiff_t>(taken));
+        // An idle connection holds no buffer.
+        if (input.empty()) input.shrink_to_fit();
+        return true;
     }
-    if (count == 0) return false;  // the peer closed; its Close notification follows
-    connection.lengthReceived += static_cast<uint32_t>(count);
-    if (connection.lengthReceived < 4) return true;
-    const uint32_t length = LittleEndian32(connection.lengthField);
-    if (length < kMinCueMessageLength || length > kMaxCueMessageLength) {
-        FailConnection(socket, error::MessageSize);
-        return false;
-    }
-    connection.remaining = length - 4;
-    return true;
-}
-
-bool NetManager::ReadBody(Socket socket, Connection& connection) {
-    const size_t had = connection.body.size();
-    const size_t step = std::min<size_t>(connection.remaining, kBodyStep);
-    connection.body.resize(had + step);
-    const int count = sockets::Receive(socket, connection.body.data() + had, step);
-    connection.body.resize(had + static_cast<size_t>(std::max(count, 0)));
-    // A failed body read changes nothing; the next notification goes on.
-    if (count <= 0) return false;
-    connection.remaining -= static_cast<uint32_t>(count);
-    if (connection.remaining > 0) return true;
-    std::optional<DecodedCue> cue;
-    {
-        // Taken from the connection and freed before any handler runs: a handler may close it.
-        const std::vector<unsigned char> body = std::move(connection.body);
-        connection.body = {};
-        connection.lengthReceived = 0;
-        cue = DecodeCueMessage(body);
-    }
-    if (!cue) {
-        FailConnection(socket, error::MessageSize);
-        return false;
-    }
-    Raise(cue->cue, std::move(cue->values));
-    return true;
 }
 
 bool NetManager::UDPStartListen(int port) {

@@ -25,8 +25,11 @@ public:
 
     // What may wait in one connection's send queue.
     static constexpr size_t kMaxQueuedBytes = size_t{16} << 20;
-    // Reads (TCP) or datagrams (UDP) taken per notification before the frame goes on.
-    static constexpr int kReadsPerNotification = 64;
+    // What one notification takes before the frame goes on: reads of a connection, each of up to
+    // kReadSize bytes that may hold many messages, or datagrams of a port.
+    static constexpr int kReadsPerNotification = 16;
+    static constexpr size_t kReadSize = 16384;
+    static constexpr int kDatagramsPerNotification = 64;
 
     NetManager() = default;
     // Closes every socket; raises nothing.
@@ -63,10 +66,8 @@ private:
         std::deque<OutMessage> queue;
         size_t queuedBytes = 0;
         uint32_t sent = 0;  // bytes of the front message already sent
-        unsigned char lengthField[4] = {};
-        uint32_t lengthReceived = 0;      // bytes of the current length field read so far
-        uint32_t remaining = 0;           // body bytes still to come
-        std::vector<unsigned char> body;  // the part of the body that has come, never more
+        // What has come and is no whole message yet: less than one message, plus one read.
+        std::vector<unsigned char> input;
     };
 
     bool Owns(Socket socket) const;
@@ -81,9 +82,8 @@ private:
     void OnAccept();
     void OnConnect(Socket socket);
     void SendQueued(Socket socket);
-    bool ReceiveStep(Socket socket);
-    bool ReadLength(Socket socket, Connection& connection);
-    bool ReadBody(Socket socket, Connection& connection);
+    void Receive(Socket socket);
+    bool TakeMessages(Socket socket);
     bool OnUDPReceive(int port);
     void SendDatagram(uint32_t ip, int port, const std::string& cue, const ScriptArgs& values);
 

@@ -251,6 +251,9 @@ On("Ping", function(id, label)
   NetWhisperCue("127.0.0.1", "Pong", label, NetConnectionCount(), spam)
 end)
 On("Quit", function(id) CloseGame() end)
+On("Wide", function(id, ...) show("Wide", select("#", ...), (select(255, ...))) end)
+-- Hosting again on a port whose closed connections wait out TIME_WAIT.
+On("Rehost", function(id) NetEndHost(); show("rehost", NetStartHost(port)) end)
 show("NetStartHost", NetStartHost(port))
 )";
 
@@ -301,7 +304,8 @@ TEST_F(Net, HostilePeersLoseTheirConnectionAndTheHostServesOn) {
         EXPECT_TRUE(peer.WaitClosed()) << hostile.label;
     }
 
-    // Well-formed but awkward: a message a byte at a time, two in one write, many at once.
+    // Well-formed but awkward: a message a byte at a time, two in one write, the most values a cue
+    // holds, many messages at once.
     TestPeer awkward;
     ASSERT_TRUE(awkward.Connect(port_));
     ASSERT_TRUE(seen("NetConnect 127.0.0.1 3\n"));
@@ -315,6 +319,10 @@ TEST_F(Net, HostilePeersLoseTheirConnectionAndTheHostServesOn) {
     pair.insert(pair.end(), secondMessage.begin(), secondMessage.end());
     awkward.Write(pair);
     EXPECT_TRUE(seen("First\nSecond 2\n"));
+    ScriptArgs wide;
+    for (int i = 1; i <= 255; ++i) wide.push_back(i);
+    awkward.SendCue("Wide", wide);
+    EXPECT_TRUE(seen("Wide 255 255\n"));
     Bytes spam;
     for (int i = 0; i < 20000; ++i) {
         const Bytes one = Encoded("Spam", {i});
@@ -346,6 +354,8 @@ TEST_F(Net, HostilePeersLoseTheirConnectionAndTheHostServesOn) {
     EXPECT_EQ(first.ReadCue(), "Pong last 2 20000");
     // The second peer shares the first one's address, so it heard neither pong nor exclusion.
     EXPECT_EQ(second.ReadCue(0.2), std::nullopt);
+    first.SendCue("Rehost");
+    EXPECT_TRUE(seen("NetListening\nrehost true\n"));
     first.SendCue("Quit");
     const GameRun run = WaitForGame(host);
     EXPECT_EQ(run.exitCode, 0);
@@ -461,8 +471,9 @@ TEST_F(Net, DatagramsAreShoutedWithTheirSenderAndOverlongOnesReported) {
 
 // In a network of its own: nothing works before NetInit, bad ports and unknown names fail, a
 // refused connection reports it, hosting twice hosts once, a broadcast comes back to its own
-// port, an instance connected to itself hears its shout on both ends, a disconnect raises
-// nothing, and networking starts again after NetShutdown.
+// port, an error of a socket that is no connection carries only its code, an instance connected
+// to itself hears its shout on both ends, a disconnect raises nothing, and networking starts
+// again after NetShutdown, on the port its last connection left in TIME_WAIT.
 const char* const kPrivate = R"(
 Report("NetListenFailed", "NetInvalidHost", "UDPListenFailed", "UDPInvalidHost", "NetDisconnect", "NetError")
 -- Asked again from their own cue, hosting and listening are already done.
@@ -482,7 +493,13 @@ On("NetConnectFailed", function(id, ...)
   show("UDPStartListen", UDPStartListen(7000))
   UDPBroadcast(7000, "Broadcast", 1, false, "b")
 end)
-On("Broadcast", function(id, ...) show("Broadcast", ...); NetConnect("localhost", 7000) end)
+On("Broadcast", function(id, ...)
+  show("Broadcast", ...)
+  -- An error for the listening socket, the second socket of the run: it is no connection, so
+  -- "NetError" carries the code alone.
+  TestPostMessage(0x405, 2, 8 + 10022 * 65536)
+  NetConnect("localhost", 7000)
+end)
 connects = 0
 On("NetConnect", function(id, address)
   connects = connects + 1
@@ -512,6 +529,7 @@ TEST_F(Net, InAPrivateNetworkStatusCuesBroadcastsAndSelfConnection) {
     if (!wrapper) GTEST_SKIP() << "no private network namespace here: broadcast and name failures untested";
     GameOptions options = Options(7000);
     options.wrapper = *wrapper;
+    options.testHost = true;
     const GameRun run = WaitForGame(Start(Game(kPrivate), options));
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.out,
@@ -519,7 +537,7 @@ TEST_F(Net, InAPrivateNetworkStatusCuesBroadcastsAndSelfConnection) {
               "NetInit true\nNetListenFailed 10022\nUDPListenFailed 10022\nbad ports false false\n"
               "NetInvalidHost\nunknown host false\nUDPInvalidHost\nrefused true\nNetConnectFailed\n"
               "NetListening true\nhost true true\ncount 0\nUDPListening true\nUDPStartListen true\n"
-              "Broadcast 127.0.0.1 1 false b\nNetConnect twice 127.0.0.1 2\nLoop x\nLoop x\n"
+              "Broadcast 127.0.0.1 1 false b\nNetError 10022\nNetConnect twice 127.0.0.1 2\nLoop x\nLoop x\n"
               "after NetDisconnect 0\nNetListening true\nagain true true\ndone\n");
     EXPECT_EQ(run.err, "");
 }

@@ -68,6 +68,8 @@ public:
     ScriptArgs CueValuesKeepingBooleans(int first) const;
 
 private:
+    ScriptArgs Values(int first, bool keepBooleans) const;
+
     lua_State* L_;
     int count_;
 };

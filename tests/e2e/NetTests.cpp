@@ -13,6 +13,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -75,6 +76,17 @@ protected:
         const StartedGame game = StartGame(folder, options);
         folders_.push_back(game.folder);
         return game;
+    }
+
+    // The game in a network namespace of its own, with the test-only functions; nothing where this
+    // machine allows no such namespace.
+    std::optional<GameRun> RunInPrivateNetwork(const std::string& main) {
+        const auto wrapper = PrivateNetwork();
+        if (!wrapper) return std::nullopt;
+        GameOptions options = Options(7000);
+        options.wrapper = *wrapper;
+        options.testHost = true;
+        return WaitForGame(Start(Game(main), options));
     }
 
     void TearDown() override {
@@ -390,6 +402,41 @@ TEST_F(Net, APeerThatNeverReadsLosesItsConnectionAtTheQueueBound) {
     EXPECT_EQ(run.err, "");
 }
 
+// More than the kernel holds, sent at once to a peer that reads as it can: the sends that would
+// block and the partial ones resume, so every message arrives whole and in order.
+const char* const kBurstingHost = R"(
+NetInit()
+Report("NetListening", "NetError")
+local text = string.rep("y", 255)
+local wide = {}
+for i = 1, 254 do wide[i] = text end
+On("NetConnect", function(id, address)
+  for i = 1, 200 do NetWhisperCue(address, "Big", i, unpack(wide)) end
+  show("sent", NetConnectionCount())
+end)
+On("NetDisconnect", function(id, ...) show("NetDisconnect", ...); CloseGame() end)
+NetStartHost(port)
+)";
+
+TEST_F(Net, ALargeBurstArrivesWholeAndInOrder) {
+    const StartedGame host = Start(Game(kBurstingHost), Options(port_));
+    ASSERT_TRUE(WaitForOutput(host, "NetListening\n")) << OutputSoFar(host);
+    TestPeer reader;
+    ASSERT_TRUE(reader.Connect(port_));
+    const std::string wide = " " + std::string(255, 'y');
+    std::string tail;
+    for (int i = 0; i < 254; ++i) tail += wide;
+    for (int i = 1; i <= 200; ++i) {
+        const std::optional<std::string> cue = reader.ReadCue();
+        ASSERT_EQ(cue, "Big " + std::to_string(i) + tail) << "message " << i;
+    }
+    reader.Close();
+    const GameRun run = WaitForGame(host);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, "NetListening\nsent 1\nNetDisconnect 127.0.0.1\n");
+    EXPECT_EQ(run.err, "");
+}
+
 // A peer that resets while the host keeps sending to it: the sends fail quietly, with no signal,
 // and the host sees the disconnect.
 TEST_F(Net, APeerGoneWhileTheHostSendsIsADisconnect) {
@@ -525,12 +572,9 @@ end)
 )";
 
 TEST_F(Net, InAPrivateNetworkStatusCuesBroadcastsAndSelfConnection) {
-    const auto wrapper = PrivateNetwork();
-    if (!wrapper) GTEST_SKIP() << "no private network namespace here: broadcast and name failures untested";
-    GameOptions options = Options(7000);
-    options.wrapper = *wrapper;
-    options.testHost = true;
-    const GameRun run = WaitForGame(Start(Game(kPrivate), options));
+    const std::optional<GameRun> ran = RunInPrivateNetwork(kPrivate);
+    if (!ran) GTEST_SKIP() << "no private network namespace here: broadcast and name failures untested";
+    const GameRun& run = *ran;
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.out,
               "NetListenFailed 10093\nUDPListenFailed 10093\nNetInvalidHost\nbefore NetInit false false false\n"
@@ -591,12 +635,9 @@ NetConnect("127.0.0.1", 7000)
 )";
 
 TEST_F(Net, EveryNetworkFunctionSurvivesBadArgumentsInAPrivateNetwork) {
-    const auto wrapper = PrivateNetwork();
-    if (!wrapper) GTEST_SKIP() << "no private network namespace here: the started network functions are untested";
-    GameOptions options = Options(7000);
-    options.wrapper = *wrapper;
-    options.testHost = true;
-    const GameRun run = WaitForGame(Start(Game(kHostileNetwork), options));
+    const std::optional<GameRun> ran = RunInPrivateNetwork(kHostileNetwork);
+    if (!ran) GTEST_SKIP() << "no private network namespace here: the started network functions are untested";
+    const GameRun& run = *ran;
     EXPECT_EQ(run.exitCode, 0) << run.err.substr(0, 4000);
     EXPECT_EQ(run.out, "failures 0\n");
     EXPECT_EQ(run.err, "");

@@ -5,6 +5,7 @@
 #include "script/CueManager.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace sockets = platform::net;
 namespace event = platform::net::event;
@@ -376,7 +377,8 @@ bool NetManager::OnUDPReceive(int port) {
     std::optional<DecodedCue> cue = DecodeCueMessage({datagram + 4, static_cast<size_t>(count) - 4});
     if (!cue) return true;
     ScriptArgs values{sockets::AddressText(from.ip)};
-    values.splice(values.end(), cue->values);
+    values.insert(values.end(), std::make_move_iterator(cue->values.begin()),
+                  std::make_move_iterator(cue->values.end()));
     // Shouted, not raised: listeners in every scene hear a datagram.
     if (TheCueManager) TheCueManager->ShoutCue(cue->cue, std::move(values));
     return true;

@@ -49,6 +49,7 @@ struct CommandLine {
     int quitAfterFrame = 0;                   // 0: never
     bool noErrorMsgBoxes = false;
     bool automation = false;
+    bool vsync = true;  // -forcevsync:0 turns it off
 };
 CommandLine ParseCommandLine(const std::vector<std::string>& args);
 
@@ -80,6 +81,8 @@ void SetWindowText(std::u16string_view text);
 std::u16string GetWindowText();
 
 float GetFPS();
+// Presenting waits for the display's vertical blank: with a device and a display, unless -forcevsync:0.
+bool WaitsForVerticalSync();
 double GetTime();
 bool GetAutomation();
 bool IsWindowed();

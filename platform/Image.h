@@ -14,7 +14,14 @@ struct Image {
     std::vector<uint32_t> pixels;
 };
 
-// Decodes a PNG (or another format SDL_image reads) from a native path.
+// The largest image held: beyond these a strip or its frames could not be held (the side limit is
+// also the largest texture the device takes).
+constexpr int kMaxImageSide = 16384;
+constexpr int64_t kMaxImagePixels = int64_t{1} << 24;
+
+// Decodes a PNG file from a native path. Nothing comes back for a file that is not a regular file,
+// not a PNG, damaged, or declares a size beyond the limits above; the size is read from the header
+// before any pixel is allocated.
 std::optional<Image> LoadImage(const std::string& nativePath);
 bool SavePng(const Image& image, const std::string& nativePath);
 

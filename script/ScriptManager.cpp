@@ -10,6 +10,9 @@
 
 #include <lua.hpp>
 
+#include <cerrno>
+#include <cstring>
+
 namespace {
 
 const char* const kSpriteFolder = ".\\Resources\\Sprites\\";
@@ -79,6 +82,11 @@ void ScriptManager::RunScriptFile(const std::string& gamePath) {
     if (!luaState) return;
     const std::string path = platform::NativePath(gamePath);
     const int status = ProtectedCall(luaState, [&](lua_State* L) {
+        // Lua's loader would wait for ever on a FIFO: what is not a regular file is missing.
+        if (!platform::FileExists(gamePath)) {
+            lua_pushfstring(L, "cannot open %s: %s", path.c_str(), std::strerror(ENOENT));
+            lua_error(L);
+        }
         if (luaL_loadfile(L, path.c_str()) != 0) lua_error(L);
         lua_call(L, 0, 0);
     });

@@ -3,6 +3,7 @@
 #include "platform/Image.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <chrono>
@@ -79,6 +80,10 @@ StartedGame StartGame(const fs::path& gameFolder, const GameOptions& options) {
     game.folder = FreshFolder();
     game.deadline = std::chrono::steady_clock::now() + std::chrono::seconds(options.timeoutSeconds);
     fs::copy(gameFolder, game.folder, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    for (const std::string& fifo : options.fifos) {
+        fs::create_directories((game.folder / fifo).parent_path());
+        mkfifo((game.folder / fifo).c_str(), 0644);
+    }
     const fs::path outPath = game.folder / ".stdout";
     const fs::path errPath = game.folder / ".stderr";
 

@@ -19,6 +19,7 @@ struct GameOptions {
     double frameTime = 0.25;
     std::vector<std::string> extraArgs;
     std::map<std::string, std::string> env;  // added to SDL_VIDEODRIVER=offscreen, SDL_AUDIODRIVER=dummy
+    std::vector<std::string> fifos;          // relative paths made FIFOs in the copy: whoever opens one waits
     int timeoutSeconds = 120;
     bool testHost = false;  // the program with the test-only script functions
     // A command line the program runs under: the program and its arguments are appended to it.

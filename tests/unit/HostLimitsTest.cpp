@@ -56,7 +56,7 @@ TEST(CueNames, DestructionIgnoresOnlyTheObjectsOwnNames) {
     cues.IgnoreAllCues(12345);  // listens to nothing
     EXPECT_EQ(cues.pendingIgnores.size(), 1u);
     cues.ApplyPendingIgnores();
-    EXPECT_EQ(cues.GetListeners("Shared"), std::set<int>{9});
+    EXPECT_EQ(cues.GetListeners("Shared"), std::vector<int>{9});
 
     cues.IgnoreAllCues(7);
     cues.IgnoreAllCues(9);
@@ -72,7 +72,7 @@ TEST(CueNames, ListeningAgainAfterIgnoringAllKeepsTheName) {
     cues.IgnoreAllCues(7);
     cues.ListenForCue("A", 7);  // within the same frame
     cues.ApplyPendingIgnores();
-    EXPECT_EQ(cues.GetListeners("A"), std::set<int>{7});
+    EXPECT_EQ(cues.GetListeners("A"), std::vector<int>{7});
     EXPECT_TRUE(cues.GetListeners("B").empty());
     cues.IgnoreAllCues(7);  // the renewed name is known again
     cues.ApplyPendingIgnores();

@@ -1,6 +1,7 @@
 #include "app/Callbacks.h"
 
 #include "app/Globals.h"
+#include "gui/CDXUTDialogResourceManager.h"
 #include "net/NetManager.h"
 #include "platform/Device.h"
 #include "platform/MessageBox.h"
@@ -157,15 +158,19 @@ bool ModifyDeviceSettings(platform::DeviceSettings& settings) {
 // and rebuilt here as those subsystems land; sprite textures come back through the cache. The
 // particle systems are reached through every registered scene, not only the named ones: a scene
 // can lose its name to a later one and still be made active by id.
-void OnCreateDevice() {}
+void OnCreateDevice() {
+    if (TheDialogResourceManager) TheDialogResourceManager->OnCreateDevice();
+}
 // The overlays are passed over while ThePlay does not exist: the first device comes up during
 // start-up, before any script has named one.
 void OnResetDevice() {
+    if (TheDialogResourceManager) TheDialogResourceManager->OnResetDevice();
     if (TheMouseCursor) TheMouseCursor->LoadTextures();
     if (ThePlay && TheOverlayManager) TheOverlayManager->OnResetDevice();
 }
 
 void OnLostDevice() {
+    if (TheDialogResourceManager) TheDialogResourceManager->OnLostDevice();
     if (TheResourceCache) TheResourceCache->Clear();
     if (TheMouseCursor) TheMouseCursor->ReleaseTextures();
     if (ThePlay && TheOverlayManager) TheOverlayManager->OnLostDevice();
@@ -174,7 +179,7 @@ void OnLostDevice() {
 void OnDestroyDevice() {
     // The audio manager destroys its sound banks first, here.
     if (TheResourceCache) TheResourceCache->Clear();
-    // The dialog resources are released here.
+    if (TheDialogResourceManager) TheDialogResourceManager->OnDestroyDevice();
     if (TheMouseCursor) TheMouseCursor->ReleaseTextures();
     if (ThePlay && TheOverlayManager) TheOverlayManager->OnLostDevice();
 }

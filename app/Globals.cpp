@@ -1,5 +1,6 @@
 #include "app/Globals.h"
 
+#include "gui/CDXUTDialogResourceManager.h"
 #include "net/NetManager.h"
 #include "scene/MouseCursor.h"
 #include "scene/OverlayManager.h"
@@ -24,6 +25,7 @@ LuaPlay* ThePlay = nullptr;
 ResourceCache* TheResourceCache = nullptr;
 MouseCursor* TheMouseCursor = nullptr;
 OverlayManager* TheOverlayManager = nullptr;
+CDXUTDialogResourceManager* TheDialogResourceManager = nullptr;
 NetManager* TheNetManager = nullptr;
 
 namespace {
@@ -39,6 +41,8 @@ void DeleteGlobal(T*& global) {
 void InitGlobals() {
     delete TheMouseCursor;
     TheMouseCursor = new MouseCursor();
+    delete TheDialogResourceManager;
+    TheDialogResourceManager = new CDXUTDialogResourceManager();
     GameTitle.clear();
     SpeechAvailable = true;
 }
@@ -54,7 +58,9 @@ void ShutdownGlobals() {
     // so the registry never holds a freed pointer.
     if (ThePlay && TheScriptManager) TheScriptManager->Forget(ThePlay->id);
     DeleteGlobal(ThePlay);
-    // The GUI manager with every GUI goes here, once it exists: GUIs are script objects.
+    // The GUI manager with every GUI goes here, once it exists: GUIs are script objects. The dialog
+    // resources they shared go with it; the device is gone by now.
+    DeleteGlobal(TheDialogResourceManager);
     // Every remaining script object, then the Lua state they were called from.
     DeleteGlobal(TheScriptManager);
     // No script runs any more, so no handler can see a socket go; the sockets close without cues.

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstddef>
 #include <unordered_set>
 
 namespace platform {
@@ -20,6 +19,7 @@ struct DeviceState {
     // that has since been destroyed, is not here and is never bound or deleted.
     std::unordered_set<const Texture*> textures;
     const Texture* current = nullptr;
+    device::DrawState draw;  // as last set; its texture is `current`
     int viewportX = 0;
     int viewportY = 0;
     int viewportWidth = internal::kLogicalWidth;
@@ -33,43 +33,50 @@ constexpr GLuint64 kFrameWaitNanoseconds = 1000000000;
 DeviceState state;
 
 // Triangles of consecutive draws that share the texture and the drawing state wait here and go to
-// the driver as one array in one call, in the order they were issued: any change of state, texture
-// or texture contents, a clear, a read of the frame and the end of the scene draw them first.
-// The buffer is kept from frame to frame, so drawing allocates nothing once it has grown.
+// the driver as one indexed array in one call, in the order they were issued: any change of state,
+// texture or texture contents, a clear, a read of the frame and the end of the scene draw them
+// first. Each vertex of a primitive is stored once and its triangles index it, so a quad costs
+// the driver four vertices rather than six. The buffers are kept from frame to frame, so drawing
+// allocates nothing once they have grown.
 std::vector<ScreenVertex> batch;
+std::vector<GLuint> batchIndices;
 // A batch is handed over once it holds 256 quads: the rasteriser starts on a frame while the rest
 // of it is still being issued, instead of waiting for its end (measured: a third of the frame
 // time of 10 000 sprites on a software rasteriser).
-constexpr size_t kBatchVertices = 6 * 256;
+constexpr size_t kBatchIndices = 6 * 256;
 
-void SubmitArrays(GLenum mode, const ScreenVertex* vertices, GLsizei count) {
+void SetVertexArrays(const ScreenVertex* vertices) {
     constexpr GLsizei stride = sizeof(ScreenVertex);
-    const char* base = reinterpret_cast<const char*>(vertices);
     // The colour word is B, G, R, A in memory on the little-endian machines this runs on.
-    glVertexPointer(2, GL_FLOAT, stride, base + offsetof(ScreenVertex, x));
-    glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, stride, base + offsetof(ScreenVertex, color));
-    glTexCoordPointer(2, GL_FLOAT, stride, base + offsetof(ScreenVertex, u));
-    glDrawArrays(mode, 0, count);
+    glVertexPointer(2, GL_FLOAT, stride, &vertices->x);
+    glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, stride, &vertices->color);
+    glTexCoordPointer(2, GL_FLOAT, stride, &vertices->u);
 }
 
 void FlushBatch() {
-    if (batch.empty()) return;
-    if (state.exists) SubmitArrays(GL_TRIANGLES, batch.data(), static_cast<GLsizei>(batch.size()));
+    if (batchIndices.empty()) return;
+    if (state.exists) {
+        SetVertexArrays(batch.data());
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batchIndices.size()), GL_UNSIGNED_INT, batchIndices.data());
+    }
     batch.clear();
+    batchIndices.clear();
 }
 
 // Each triangle keeps the vertex order the driver gives it in a fan or a strip, so the pixels are
 // those of drawing the primitive on its own.
-void AppendTriangles(PrimitiveType type, unsigned triangles, const ScreenVertex* v) {
-    for (unsigned i = 0; i < triangles; ++i) {
+void AppendTriangles(PrimitiveType type, unsigned triangles, const ScreenVertex* v, uint64_t vertices) {
+    const auto base = static_cast<GLuint>(batch.size());
+    batch.insert(batch.end(), v, v + vertices);
+    for (GLuint i = 0; i < triangles; ++i) {
         if (type == PrimitiveType::TriangleList) {
-            batch.insert(batch.end(), {v[3 * i], v[3 * i + 1], v[3 * i + 2]});
+            batchIndices.insert(batchIndices.end(), {base + 3 * i, base + 3 * i + 1, base + 3 * i + 2});
         } else if (type == PrimitiveType::TriangleFan) {
-            batch.insert(batch.end(), {v[0], v[i + 1], v[i + 2]});
+            batchIndices.insert(batchIndices.end(), {base, base + i + 1, base + i + 2});
         } else if (i % 2 == 0) {
-            batch.insert(batch.end(), {v[i], v[i + 1], v[i + 2]});
+            batchIndices.insert(batchIndices.end(), {base + i, base + i + 1, base + i + 2});
         } else {
-            batch.insert(batch.end(), {v[i + 1], v[i], v[i + 2]});
+            batchIndices.insert(batchIndices.end(), {base + i + 1, base + i, base + i + 2});
         }
     }
 }
@@ -247,6 +254,7 @@ bool Exists() { return state.exists; }
 void SetAlphaBlendEnable(bool enable) {
     if (!state.exists) return;
     FlushBatch();
+    state.draw.alphaBlend = enable;
     if (enable) {
         glEnable(GL_BLEND);
     } else {
@@ -257,12 +265,15 @@ void SetAlphaBlendEnable(bool enable) {
 void SetBlend(Blend source, Blend destination) {
     if (!state.exists) return;
     FlushBatch();
+    state.draw.source = source;
+    state.draw.destination = destination;
     glBlendFunc(BlendFactor(source), BlendFactor(destination));
 }
 
 void SetTextureStage(const TextureStage& stage) {
     if (!state.exists) return;
     FlushBatch();
+    state.draw.stage = stage;
     SetCombiner({GL_COMBINE_RGB, GL_SOURCE0_RGB, GL_SOURCE1_RGB, GL_OPERAND0_RGB, GL_OPERAND1_RGB, GL_SRC_COLOR},
                 stage.colorOp, stage.colorArg1, stage.colorArg2);
     SetCombiner(
@@ -276,6 +287,19 @@ void SetTexture(const Texture* texture) {
     if (wanted == state.current) return;  // the batch goes on
     FlushBatch();
     BindTexture(wanted);
+}
+
+DrawState GetDrawState() {
+    DrawState current = state.draw;
+    current.texture = state.current;
+    return current;
+}
+
+void SetDrawState(const DrawState& drawState) {
+    SetAlphaBlendEnable(drawState.alphaBlend);
+    SetBlend(drawState.source, drawState.destination);
+    SetTextureStage(drawState.stage);
+    SetTexture(drawState.texture);
 }
 
 void BeginScene() {}
@@ -295,13 +319,14 @@ void DrawPrimitive(PrimitiveType type, unsigned primitiveCount, const ScreenVert
     const uint64_t count = VertexCount(type, primitiveCount);
     if (count > static_cast<uint64_t>(INT_MAX)) return;
     if (IsTriangles(type)) {
-        if (batch.size() + uint64_t{primitiveCount} * 3 > static_cast<uint64_t>(INT_MAX)) FlushBatch();
-        AppendTriangles(type, primitiveCount, vertices);
-        if (batch.size() >= kBatchVertices) FlushBatch();
+        if (batchIndices.size() + uint64_t{primitiveCount} * 3 > static_cast<uint64_t>(INT_MAX)) FlushBatch();
+        AppendTriangles(type, primitiveCount, vertices, count);
+        if (batchIndices.size() >= kBatchIndices) FlushBatch();
         return;
     }
     FlushBatch();
-    SubmitArrays(Mode(type), vertices, static_cast<GLsizei>(count));
+    SetVertexArrays(vertices);
+    glDrawArrays(Mode(type), 0, static_cast<GLsizei>(count));
 }
 
 // Hands the frame's commands to the driver. Mesa's offscreen surfaces do nothing on a swap, so
@@ -355,6 +380,7 @@ void DeviceCreated() {
 void DeviceDestroyed() {
     // The context goes next: what was waiting is no longer drawn.
     batch.clear();
+    batchIndices.clear();
     if (state.previousFrame) glDeleteSync(state.previousFrame);
     state.previousFrame = nullptr;
     state.exists = false;

@@ -67,6 +67,16 @@ private:
 
 namespace device {
 
+// The state that the setters below change, for a caller that draws with its own state and then
+// puts the caller's back.
+struct DrawState {
+    bool alphaBlend = false;
+    Blend source = Blend::One;
+    Blend destination = Blend::Zero;
+    TextureStage stage;
+    const Texture* texture = nullptr;
+};
+
 // Null while no device exists (tests without a window, or after the device was destroyed).
 bool Exists();
 
@@ -74,6 +84,8 @@ void SetAlphaBlendEnable(bool enable);
 void SetBlend(Blend source, Blend destination);
 void SetTextureStage(const TextureStage& stage);
 void SetTexture(const Texture* texture);  // null: the vertex colour alone
+DrawState GetDrawState();
+void SetDrawState(const DrawState& drawState);
 
 void BeginScene();
 void Clear(uint32_t argb);

@@ -4,6 +4,7 @@
 // Every call and every callback runs on the main thread.
 #include "common/Screen.h"
 #include "platform/Messages.h"
+#include "platform/Rect.h"
 
 #include <functional>
 #include <optional>
@@ -99,21 +100,10 @@ bool HasDisplay();
 std::optional<std::string> FindMediaFile(std::string_view name);
 
 // The cursor in client coordinates of the logical 800 x 600 screen.
-struct Point {
-    int x = 0;
-    int y = 0;
-};
 Point GetCursorPos();
 void SetCursorPos(Point client);
 void ShowCursor(bool show);  // an on/off switch
 
-// Client coordinates of the logical screen; right and bottom are exclusive.
-struct Rect {
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
-};
 // The window's outer rectangle, its frame included, in client coordinates of the logical screen:
 // (0, 0, 800, 600) for a window without a frame.
 Rect GetWindowRect();

@@ -172,4 +172,88 @@ Image Cut(const Image& image, int x, int y, int width, int height) {
     return result;
 }
 
+namespace {
+
+constexpr uint32_t kDdsMagic = 0x20534444;  // "DDS "
+constexpr size_t kDdsHeaderSize = 128;
+constexpr uint32_t kDdsFlags = 0x1007;   // caps, height, width, pixel format
+constexpr uint32_t kDdsRgbAlpha = 0x41;  // RGB with an alpha mask
+constexpr uint32_t kDdsRgb = 0x40;
+constexpr uint32_t kDdsCaps = 0x1002;  // texture with alpha
+
+uint32_t ReadWord(const uint8_t* bytes, size_t offset) {
+    return uint32_t(bytes[offset]) | uint32_t(bytes[offset + 1]) << 8 | uint32_t(bytes[offset + 2]) << 16 |
+           uint32_t(bytes[offset + 3]) << 24;
+}
+
+void WriteWord(std::vector<uint8_t>& bytes, size_t offset, uint32_t value) {
+    for (int i = 0; i < 4; ++i) bytes[offset + i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+// The channel's value scaled to 8 bits; a channel without a mask reads as `missing`.
+uint32_t MaskedChannel(uint32_t pixel, uint32_t mask, uint32_t missing) {
+    if (mask == 0) return missing;
+    int shift = 0;
+    while (((mask >> shift) & 1) == 0) ++shift;
+    const uint32_t maximum = mask >> shift;
+    const uint32_t value = (pixel & mask) >> shift;
+    return static_cast<uint32_t>((uint64_t{value} * 255 + maximum / 2) / maximum);
+}
+
+}  // namespace
+
+std::optional<Image> DecodeDds(const uint8_t* bytes, size_t size) {
+    if (!bytes || size < kDdsHeaderSize || ReadWord(bytes, 0) != kDdsMagic || ReadWord(bytes, 4) != 124) {
+        return std::nullopt;
+    }
+    const uint32_t height = ReadWord(bytes, 12);
+    const uint32_t width = ReadWord(bytes, 16);
+    const uint32_t formatFlags = ReadWord(bytes, 80);
+    const uint32_t bits = ReadWord(bytes, 88);
+    if ((formatFlags & kDdsRgb) == 0 || bits != 32 || width == 0 || height == 0 || width > 16384 || height > 16384) {
+        return std::nullopt;
+    }
+    const uint64_t pixelCount = uint64_t{width} * height;
+    if (size - kDdsHeaderSize < pixelCount * 4) return std::nullopt;
+    const uint32_t red = ReadWord(bytes, 92);
+    const uint32_t green = ReadWord(bytes, 96);
+    const uint32_t blue = ReadWord(bytes, 100);
+    const uint32_t alpha = (formatFlags & 0x1) ? ReadWord(bytes, 104) : 0;
+    Image image;
+    image.width = static_cast<int>(width);
+    image.height = static_cast<int>(height);
+    image.pixels.resize(pixelCount);
+    for (size_t i = 0; i < pixelCount; ++i) {
+        const uint32_t pixel = ReadWord(bytes, kDdsHeaderSize + 4 * i);
+        image.pixels[i] = MaskedChannel(pixel, alpha, 255) << 24 | MaskedChannel(pixel, red, 0) << 16 |
+                          MaskedChannel(pixel, green, 0) << 8 | MaskedChannel(pixel, blue, 0);
+    }
+    return image;
+}
+
+std::vector<uint8_t> EncodeDds(const Image& image) {
+    const size_t pixelCount = static_cast<size_t>(std::max(image.width, 0)) * std::max(image.height, 0);
+    if (pixelCount == 0 || image.pixels.size() != pixelCount) return {};
+    std::vector<uint8_t> bytes(kDdsHeaderSize + 4 * pixelCount, 0);
+    WriteWord(bytes, 0, kDdsMagic);
+    WriteWord(bytes, 4, 124);
+    WriteWord(bytes, 8, kDdsFlags);
+    WriteWord(bytes, 12, static_cast<uint32_t>(image.height));
+    WriteWord(bytes, 16, static_cast<uint32_t>(image.width));
+    WriteWord(bytes, 76, 32);  // pixel format size
+    WriteWord(bytes, 80, kDdsRgbAlpha);
+    WriteWord(bytes, 88, 32);
+    WriteWord(bytes, 92, 0x000000FF);
+    WriteWord(bytes, 96, 0x0000FF00);
+    WriteWord(bytes, 100, 0x00FF0000);
+    WriteWord(bytes, 104, 0xFF000000);
+    WriteWord(bytes, 108, kDdsCaps);
+    for (size_t i = 0; i < pixelCount; ++i) {
+        const uint32_t argb = image.pixels[i];
+        const uint32_t abgr = (argb & 0xFF00FF00) | (argb >> 16 & 0xFF) | (argb & 0xFF) << 16;
+        WriteWord(bytes, kDdsHeaderSize + 4 * i, abgr);
+    }
+    return bytes;
+}
+
 }  // namespace platform

@@ -93,10 +93,15 @@ void BroadPhase::ScanAll(const BroadBox& query, std::vector<uint32_t>& found) co
 void BroadPhase::Query(const BroadBox& query, std::vector<uint32_t>& found) {
     found.clear();
     if (boxes_.empty()) return;
+    // A query with no cells (a coordinate is not finite) is tested box by box; so is one over more
+    // cells than there are placements, which costs less as a scan of every box.
+    if (!Finite(query)) {
+        ScanAll(query, found);
+        return;
+    }
     const CellRange cells = CellsOf(query);
-    // A query over more cells than there are placements costs less as a scan of every box.
     const double covered = static_cast<double>(cells.x1 - cells.x0 + 1) * static_cast<double>(cells.y1 - cells.y0 + 1);
-    if (!Finite(query) || covered > static_cast<double>(entries_.size() + 16)) {
+    if (covered > static_cast<double>(entries_.size() + 16)) {
         ScanAll(query, found);
         return;
     }

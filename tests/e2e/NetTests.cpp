@@ -39,6 +39,12 @@ function Report(...)
   end
 end
 function On(cue, handler) ListenForCue(1, cue); _G["Play_" .. cue] = handler end
+-- `count` strings of `length` letters: the longest values a cue holds are Texts(255, 255, "x").
+function Texts(count, length, letter)
+  local texts = {}
+  for i = 1, count do texts[i] = string.rep(letter, length) end
+  return texts
+end
 -- A global process that calls `update(dt)` every frame.
 function Every(name, update)
   _G[name .. "_Init"] = function(id) end
@@ -76,6 +82,13 @@ protected:
         const StartedGame game = StartGame(folder, options);
         folders_.push_back(game.folder);
         return game;
+    }
+
+    // A hosting game, once it listens on the test's port.
+    StartedGame StartHosting(const std::string& main) {
+        const StartedGame host = Start(Game(main), Options(port_));
+        EXPECT_TRUE(WaitForOutput(host, "NetListening\n")) << OutputSoFar(host);
+        return host;
     }
 
     // The game in a network namespace of its own, with the test-only functions; nothing where this
@@ -381,9 +394,7 @@ NetInit()
 Report("NetListening")
 On("NetConnect", function(id, address) show("NetConnect", address, NetConnectionCount()); flooding = true end)
 On("NetError", function(id, ...) show("NetError", ...); show("count", NetConnectionCount()); CloseGame() end)
-local text = string.rep("x", 255)
-big = {}
-for i = 1, 255 do big[i] = text end
+big = Texts(255, 255, "x")
 Every("Flood", function()
   if not flooding then return end
   for i = 1, 16 do NetShoutCue("Big", unpack(big)) end
@@ -392,8 +403,7 @@ NetStartHost(port)
 )";
 
 TEST_F(Net, APeerThatNeverReadsLosesItsConnectionAtTheQueueBound) {
-    const StartedGame host = Start(Game(kFloodingHost), Options(port_));
-    ASSERT_TRUE(WaitForOutput(host, "NetListening\n")) << OutputSoFar(host);
+    const StartedGame host = StartHosting(kFloodingHost);
     TestPeer sleeper;
     ASSERT_TRUE(sleeper.Connect(port_));
     const GameRun run = WaitForGame(host);
@@ -407,9 +417,7 @@ TEST_F(Net, APeerThatNeverReadsLosesItsConnectionAtTheQueueBound) {
 const char* const kBurstingHost = R"(
 NetInit()
 Report("NetListening", "NetError")
-local text = string.rep("y", 255)
-local wide = {}
-for i = 1, 254 do wide[i] = text end
+local wide = Texts(254, 255, "y")
 On("NetConnect", function(id, address)
   for i = 1, 200 do NetWhisperCue(address, "Big", i, unpack(wide)) end
   show("sent", NetConnectionCount())
@@ -419,8 +427,7 @@ NetStartHost(port)
 )";
 
 TEST_F(Net, ALargeBurstArrivesWholeAndInOrder) {
-    const StartedGame host = Start(Game(kBurstingHost), Options(port_));
-    ASSERT_TRUE(WaitForOutput(host, "NetListening\n")) << OutputSoFar(host);
+    const StartedGame host = StartHosting(kBurstingHost);
     TestPeer reader;
     ASSERT_TRUE(reader.Connect(port_));
     const std::string wide = " " + std::string(255, 'y');
@@ -443,8 +450,7 @@ TEST_F(Net, APeerGoneWhileTheHostSendsIsADisconnect) {
     const std::string main = std::string(kFloodingHost) + R"(
 On("NetDisconnect", function(id, ...) show("NetDisconnect", ...); CloseGame() end)
 )";
-    const StartedGame host = Start(Game(main), Options(port_));
-    ASSERT_TRUE(WaitForOutput(host, "NetListening\n")) << OutputSoFar(host);
+    const StartedGame host = StartHosting(main);
     TestPeer leaving;
     ASSERT_TRUE(leaving.Connect(port_));
     EXPECT_NE(leaving.ReadCue(), std::nullopt);
@@ -593,8 +599,7 @@ local nan = 0 / 0
 local long = string.rep("n", 300)
 local many = {}
 for i = 1, 300 do many[i] = i end
-local widest = {}
-for i = 1, 255 do widest[i] = string.rep("w", 255) end
+local widest = Texts(255, 255, "w")
 local sets = {
   {}, {nil}, {nan}, {1e308}, {-1e308}, {math.huge}, {2^31}, {-2^31 - 1}, {-1}, {0}, {65536}, {"x"}, {true},
   {"127.0.0.1"}, {"127.0.0.1", 7000}, {"127.0.0.1", nan}, {"", ""}, {"\0abc", "a\0b", "\0"},

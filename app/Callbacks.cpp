@@ -2,6 +2,7 @@
 
 #include "app/Globals.h"
 #include "gui/CDXUTDialogResourceManager.h"
+#include "net/NetManager.h"
 #include "particles/LuaParticleSystem.h"
 #include "platform/Device.h"
 #include "platform/MessageBox.h"
@@ -135,7 +136,9 @@ bool MsgProc(const platform::Message& message) {
             return false;
         }
     }
-    // The socket (0x405) and speech (0x406) notifications come here.
+    if (message.msg == platform::msg::Socket && TheNetManager)
+        return TheNetManager->OnSocketMessage(message.wParam, message.lParam);
+    // The speech (0x406) notifications come here.
     return false;
 }
 

@@ -2,6 +2,7 @@
 // Runs the real binary headless on a copy of a game folder and collects what it wrote.
 #include "platform/Image.h"
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -23,6 +24,8 @@ struct GameOptions {
     std::vector<std::string> fifos;          // relative paths made FIFOs in the copy: whoever opens one waits
     int timeoutSeconds = 120;
     bool testHost = false;  // the program with the test-only script functions
+    // A command line the program runs under: the program and its arguments are appended to it.
+    std::vector<std::string> wrapper;
 };
 
 // Copies `gameFolder` to a fresh temporary folder and runs the program there.
@@ -43,6 +46,22 @@ uint32_t PixelAt(const CapturedRun& captured, int frame, int x, int y);
 // runs `at[n]` in frame n, before the active scene, and `report(name)` makes a cue handler that
 // prints the frame, the cue's name and its values.
 extern const char* const kFrameCounterLua;
+
+// A game running in the background, for tests that run several at once.
+struct StartedGame {
+    int pid = -1;
+    std::filesystem::path folder;  // the copy it runs in
+    std::chrono::steady_clock::time_point deadline;
+};
+// As RunGame, but returns once the program has started.
+StartedGame StartGame(const std::filesystem::path& gameFolder, const GameOptions& options);
+// What the game has written to standard output so far. A script that wants its lines seen while
+// it runs makes its output line-buffered: io.stdout:setvbuf("line").
+std::string OutputSoFar(const StartedGame& game);
+// Waits until the output holds `text`; false when the game ended or `seconds` passed first.
+bool WaitForOutput(const StartedGame& game, const std::string& text, int seconds = 30);
+// Waits for the game to end (killing it at its deadline) and collects what it wrote.
+GameRun WaitForGame(const StartedGame& game);
 
 // A temporary game folder holding the given files (relative path -> contents).
 std::filesystem::path MakeGame(const std::map<std::string, std::string>& files);

@@ -9,10 +9,14 @@
 
 namespace {
 
+// NetInit is left out: started, the network functions would take the hostile names and ports to
+// the network. Here they run unstarted; NetTests attack them started, in a private network.
 std::string NameList() {
     std::string list;
-    for (const ScriptFunction& function : AllScriptFunctions())
-        if (std::string(function.name) != "CloseGame") list += "  \"" + std::string(function.name) + "\",\n";
+    for (const ScriptFunction& function : AllScriptFunctions()) {
+        const std::string name = function.name;
+        if (name != "CloseGame" && name != "NetInit") list += "  \"" + name + "\",\n";
+    }
     return list;
 }
 

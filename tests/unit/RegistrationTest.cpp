@@ -53,6 +53,9 @@ TEST(Registration, TheTableHoldsExactlyTheLandedFamiliesOnce) {
         "SetPENewFadeColor", "SetPEParticleSizeMax", "SetPEParticleSizeMin", "SetPEParticleSizes",
         "SetPEParticleTexture", "SetPEPos", "SetPESpawnDirMax", "SetPESpawnDirMin", "SetPESpawnDirections",
         "SetPEStopFollow", "SetPSSwapLayer", "StopPEAudioCue",
+        // networking
+        "NetConnect", "NetConnectionCount", "NetDisconnect", "NetEndHost", "NetExcludeCue", "NetInit", "NetShoutCue",
+        "NetShutdown", "NetStartHost", "NetWhisperCue", "UDPBroadcast", "UDPSendTo", "UDPStartListen", "UDPStopListen",
     };
     // clang-format on
     std::multiset<std::string> registered;

@@ -1,7 +1,7 @@
 #include "app/Callbacks.h"
 
 #include "app/Globals.h"
-#include "gui/CDXUTDialogResourceManager.h"
+#include "gui/GUIManager.h"
 #include "net/NetManager.h"
 #include "particles/LuaParticleSystem.h"
 #include "platform/Device.h"
@@ -109,15 +109,16 @@ void SetFrameRenderState() {
     device::SetTextureStage(stage);
 }
 
-void OnFrameRender(double, float) {
+void OnFrameRender(double, float dt) {
     namespace device = platform::device;
     platform::ShowCursor(false);
     SetFrameRenderState();
     device::BeginScene();
     device::Clear(0xFF000000);
     if (LuaScene* scene = ActiveScene()) scene->Render();
-    // The GUIs are drawn here, between the scene and its fades. Their _Update scripts may destroy
-    // or switch the scene, so it is looked up again.
+    // The GUIs between the scene and its fades. Their _Update scripts may destroy or switch the
+    // scene, so it is looked up again.
+    if (TheGUIManager) TheGUIManager->Render(dt);
     if (LuaScene* scene = ActiveScene()) scene->fadeQuad.Render();
     // The software cursor last, over everything else.
     if (MouseCursorEnabled && TheMouseCursor) TheMouseCursor->Render();
@@ -128,7 +129,8 @@ bool MsgProc(const platform::Message& message) {
     // The keyboard watcher sees every message first and never consumes it, so a watched key typed
     // into a GUI edit box still raises its cue.
     if (TheInputManager) TheInputManager->OnKey(message.msg, message.wParam);
-    // The GUI dialogs come here, in ascending order of their names.
+    // The GUI dialogs, in ascending order of their names; the first that handles it consumes it.
+    if (TheGUIManager && TheGUIManager->MsgProc(message)) return true;
     if (MouseCursorEnabled && TheInputManager) {
         if (TheInputManager->OnMouseButton(message.msg)) return true;
         if (message.msg == platform::msg::MouseWheel) {
@@ -182,19 +184,19 @@ void ReleaseParticleSystems() {
 // The device-bound resources of the GUI, the cursor, the particles and the overlays are released
 // and rebuilt here as those subsystems land; sprite textures come back through the cache.
 void OnCreateDevice() {
-    if (TheDialogResourceManager) TheDialogResourceManager->OnCreateDevice();
+    if (TheGUIManager) TheGUIManager->resourceManager.OnCreateDevice();
 }
 // The particle systems and the overlays are passed over while ThePlay does not exist: the first
 // device comes up during start-up, before any script has made one.
 void OnResetDevice() {
-    if (TheDialogResourceManager) TheDialogResourceManager->OnResetDevice();
+    if (TheGUIManager) TheGUIManager->resourceManager.OnResetDevice();
     if (TheMouseCursor) TheMouseCursor->LoadTextures();
     if (ThePlay) ForEachParticleSystem([](LuaParticleSystem& system) { system.OnResetDevice(); });
     if (ThePlay && TheOverlayManager) TheOverlayManager->OnResetDevice();
 }
 
 void OnLostDevice() {
-    if (TheDialogResourceManager) TheDialogResourceManager->OnLostDevice();
+    if (TheGUIManager) TheGUIManager->resourceManager.OnLostDevice();
     if (TheResourceCache) TheResourceCache->Clear();
     if (TheMouseCursor) TheMouseCursor->ReleaseTextures();
     if (ThePlay) ReleaseParticleSystems();
@@ -204,7 +206,7 @@ void OnLostDevice() {
 void OnDestroyDevice() {
     // The audio manager destroys its sound banks first, here.
     if (TheResourceCache) TheResourceCache->Clear();
-    if (TheDialogResourceManager) TheDialogResourceManager->OnDestroyDevice();
+    if (TheGUIManager) TheGUIManager->resourceManager.OnDestroyDevice();
     if (TheMouseCursor) TheMouseCursor->ReleaseTextures();
     if (ThePlay) ReleaseParticleSystems();
     if (ThePlay && TheOverlayManager) TheOverlayManager->OnLostDevice();

@@ -1,6 +1,6 @@
 #include "app/Globals.h"
 
-#include "gui/CDXUTDialogResourceManager.h"
+#include "gui/GUIManager.h"
 #include "net/NetManager.h"
 #include "scene/MouseCursor.h"
 #include "scene/OverlayManager.h"
@@ -25,7 +25,7 @@ LuaPlay* ThePlay = nullptr;
 ResourceCache* TheResourceCache = nullptr;
 MouseCursor* TheMouseCursor = nullptr;
 OverlayManager* TheOverlayManager = nullptr;
-CDXUTDialogResourceManager* TheDialogResourceManager = nullptr;
+GUIManager* TheGUIManager = nullptr;
 NetManager* TheNetManager = nullptr;
 
 namespace {
@@ -41,8 +41,8 @@ void DeleteGlobal(T*& global) {
 void InitGlobals() {
     delete TheMouseCursor;
     TheMouseCursor = new MouseCursor();
-    delete TheDialogResourceManager;
-    TheDialogResourceManager = new CDXUTDialogResourceManager();
+    delete TheGUIManager;
+    TheGUIManager = new GUIManager();
     GameTitle.clear();
     SpeechAvailable = true;
 }
@@ -58,9 +58,10 @@ void ShutdownGlobals() {
     // so the registry never holds a freed pointer.
     if (ThePlay && TheScriptManager) TheScriptManager->Forget(ThePlay->id);
     DeleteGlobal(ThePlay);
-    // The GUI manager with every GUI goes here, once it exists: GUIs are script objects. The dialog
-    // resources they shared go with it; the device is gone by now.
-    DeleteGlobal(TheDialogResourceManager);
+    // Every GUI a name maps to, after the game object and before the registry: GUIs are script
+    // objects, and their handlers were reachable until now. The dialog resources they shared go
+    // with it; the device is gone by now. A GUI whose name was rebound goes with the registry.
+    DeleteGlobal(TheGUIManager);
     // Every remaining script object, then the Lua state they were called from.
     DeleteGlobal(TheScriptManager);
     // No script runs any more, so no handler can see a socket go; the sockets close without cues.

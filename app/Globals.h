@@ -3,8 +3,8 @@
 // and again after shutdown has deleted it, so every user checks it first.
 #include <string>
 
-class CDXUTDialogResourceManager;
 class CueManager;
+class GUIManager;
 class InputManager;
 class LuaPlay;
 class MouseCursor;
@@ -28,12 +28,12 @@ extern ResourceCache* TheResourceCache;  // the texture cache
 // Made before start-up with no animation, initialised at its end, deleted last of all.
 extern MouseCursor* TheMouseCursor;
 extern OverlayManager* TheOverlayManager;  // the full-screen images of the screen quads
-// What every GUI dialog shares (fonts, textures, the renderer). Made before start-up, since the
-// first device comes up before any script runs; it will become the GUI manager's own.
-extern CDXUTDialogResourceManager* TheDialogResourceManager;
+// The GUIs with what their dialogs share (fonts, textures, the renderer). Made before start-up,
+// since the first device comes up before any script runs.
+extern GUIManager* TheGUIManager;
 extern NetManager* TheNetManager;  // every socket: TCP host and connections, UDP ports
 
-// Made before start-up: the mouse cursor, the dialog resource manager, the window title and the flags.
+// Made before start-up: the mouse cursor, the GUI manager, the window title and the flags.
 void InitGlobals();
 // Deletes the globals in their fixed order: the game object with what it holds before the
 // registry, and the registry before the services the script objects still reach while they die.

@@ -1,6 +1,7 @@
 #include "script/CueManager.h"
 
 #include "app/Globals.h"
+#include "gui/GUIManager.h"
 #include "scene/LuaScene.h"
 #include "script/LuaObject.h"
 #include "script/LuaPlay.h"
@@ -91,6 +92,5 @@ bool IsInActiveContext(int id) {
     if (id == 1) return true;
     if (id == ThePlay->activeScene) return true;
     if (ThePlay->processes.ids.count(id)) return true;
-    // GUIs are admitted here once they land.
-    return false;
+    return TheGUIManager && TheGUIManager->IsBound(id);
 }

@@ -3,9 +3,10 @@
 const std::vector<ScriptFunction>& AllScriptFunctions() {
     static const std::vector<ScriptFunction> functions = [] {
         std::vector<ScriptFunction> all;
-        for (const auto& family : {ObjectFunctions(), CueFunctions(), InputFunctions(), SceneFunctions(),
-                                   LayerFunctions(), CameraFunctions(), ActorFunctions(), MotionFunctions(),
-                                   RegionFunctions(), CursorFunctions(), ParticleFunctions(), NetFunctions()})
+        for (const auto& family :
+             {ObjectFunctions(), CueFunctions(), InputFunctions(), SceneFunctions(), LayerFunctions(),
+              CameraFunctions(), ActorFunctions(), MotionFunctions(), RegionFunctions(), CursorFunctions(),
+              ParticleFunctions(), NetFunctions(), GUIFunctions(), GUITextureFunctions(), ControlFunctions()})
             all.insert(all.end(), family.begin(), family.end());
         return all;
     }();

@@ -28,6 +28,9 @@ std::vector<ScriptFunction> RegionFunctions();
 std::vector<ScriptFunction> CursorFunctions();
 std::vector<ScriptFunction> ParticleFunctions();
 std::vector<ScriptFunction> NetFunctions();
+std::vector<ScriptFunction> GUIFunctions();
+std::vector<ScriptFunction> GUITextureFunctions();
+std::vector<ScriptFunction> ControlFunctions();
 
 // No C++ exception may leave a script function into Lua. Lua's own errors are not std::exceptions
 // and pass through to the protected call that is unwinding.

@@ -1,4 +1,4 @@
-// A dialog of the GUI toolkit in the real program: its static text in "Arial" 14 inside its box
+// GUIs in the real program: its static text in "Arial" 14 inside its box
 // and its picture at its place in a captured frame, before and after a device loss.
 #include "platform/Image.h"
 #include "tests/e2e/GameRun.h"
@@ -21,7 +21,15 @@ TEST(Gui, ADialogShowsItsStaticTextAndPictureAtTheirPlaces) {
     const std::filesystem::path game = MakeGame({{"Resources/main.lua", R"(
 local scene = NewScene("World")
 MakeActiveScene(scene)
-TestShowDialog(200, 150, "Caption", "Hello, dialog", "Resources\\Gui\\Green.png")
+function Panel_Init(id) end
+function Panel_Update(id, dt) end
+NewGUI("Panel", "")
+GUISetPosition("Panel", 200, 150)
+GUISetCaption("Panel", "Caption")
+AddStatic("Panel", "Label", 10, 10, 200, 24, "Hello, dialog")
+AddPicture("Panel", "Image", 10, 40, 64, 64)
+GUIRegisterTexture("Panel", "green", "Resources\\Gui\\Green.png")
+SetPictureTexture("Panel", "Image", "green")
 frame = 0
 function Pulse_Init(id) end
 function Pulse_Update(id, dt)
@@ -83,17 +91,26 @@ local function Press(key, char)
   if char then TestPostMessage(Char, char, 1) end
   TestPostMessage(KeyUp, key, 1)
 end
+events = ""
+function Play_FormNameEditChange() events = events .. "EditChange " end
+function Play_FormNameString() events = events .. "String " end
+ListenForCue(1, "FormNameEditChange")
+ListenForCue(1, "FormNameString")
 local function Show()
-  local text, events = TestEditBoxState()
-  print(text .. "|" .. events)
+  print(EditBoxGetText("Form", "Name") .. "|" .. events)
+  events = ""
 end
 MakeActiveScene(NewScene("World"))
+function Form_Init(id) end
+function Form_Update(id, dt) end
+NewGUI("Form", "")
 frame = 0
 function Typist_Init(id) end
 function Typist_Update(id, dt)
   frame = frame + 1
   if frame == 1 then
-    TestShowEditBox(100, 100, 300, 34)
+    AddEditBox("Form", "Name", 100, 100, 300, 34, "")
+    ControlFocus("Form", "Name")
     for _, unit in ipairs({72, 101, 108, 108, 111, 44, 32, 119, 0xF6, 114, 108, 100}) do
       local key = unit
       if unit >= 97 and unit <= 122 then key = unit - 32 elseif unit == 44 then key = 0xBC elseif unit == 0xF6 then key = 0xC0 end

@@ -1,22 +1,12 @@
 // The program as it ships, plus functions only tests may call: they post window messages and
 // place the cursor, so input can be tested end to end. The product never registers these.
 #include "app/Application.h"
-#include "app/Callbacks.h"
-#include "app/Globals.h"
-#include "gui/CDXUTDialog.h"
-#include "gui/CDXUTEditBox.h"
-#include "gui/CDXUTPicture.h"
-#include "gui/CDXUTStatic.h"
 #include "platform/Framework.h"
 #include "platform/Messages.h"
-#include "platform/Text.h"
 #include "script/LuaArgs.h"
 #include "script/ScriptFunctions.h"
 
 #include <lua.hpp>
-
-#include <memory>
-#include <string>
 
 namespace {
 
@@ -38,75 +28,6 @@ int TestSimulateDeviceReset(lua_State*) {
     return 0;
 }
 
-// A dialog of the GUI toolkit on the shared resources, drawn over each frame, until the script
-// functions of the GUIs arrive: (x, y, caption, static text, picture file).
-std::unique_ptr<CDXUTDialog> testDialog;
-
-void RenderWithTestDialog(double time, float dt) {
-    OnFrameRender(time, dt);
-    if (testDialog) testDialog->OnRender(dt);
-}
-
-// The test dialog sees the window messages before the engine's handler does.
-bool MsgProcWithTestDialog(const platform::Message& message) {
-    if (testDialog && testDialog->MsgProc(message)) return true;
-    return MsgProc(message);
-}
-
-// The one test dialog at (x, y); null when there is one already or no GUI resources.
-CDXUTDialog* StartTestDialog(int x, int y) {
-    if (testDialog || !TheDialogResourceManager) return nullptr;
-    testDialog = std::make_unique<CDXUTDialog>();
-    testDialog->Init(TheDialogResourceManager);
-    testDialog->SetLocation(x, y);
-    platform::FrameworkCallbacks callbacks = EngineCallbacks();
-    callbacks.onFrameRender = RenderWithTestDialog;
-    callbacks.msgProc = MsgProcWithTestDialog;
-    platform::SetCallbacks(callbacks);
-    return testDialog.get();
-}
-
-int TestShowDialog(lua_State* L) {
-    const LuaArgs args(L);
-    CDXUTDialog* dialog = StartTestDialog(args.Int(1), args.Int(2));
-    if (!dialog) return 0;
-    dialog->SetCaptionText(args.WideText(3));
-    dialog->AddStatic(1, args.WideText(4), 10, 10, 200, 24);
-    CDXUTPicture* picture = nullptr;
-    dialog->AddPicture(2, 10, 40, 64, 64, &picture);
-    dialog->SetTexture(1, args.WideText(5));
-    picture->GetElement(0)->textureIndex = 1;
-    picture->GetElement(0)->textureRect = {0, 0, 64, 64};
-    return 0;
-}
-
-// A dialog with one focused edit box: (x, y, width, height). TestEditBoxState returns its text
-// and the events it reported since the last call, as words: "EditChange", "String".
-CDXUTEditBox* testEditBox = nullptr;
-std::string testEditEvents;
-
-void NoteEditEvent(unsigned event, int, CDXUTControl*, void*) {
-    testEditEvents += event == DXUTEvent::EditBoxString ? "String " : "EditChange ";
-}
-
-int TestShowEditBox(lua_State* L) {
-    const LuaArgs args(L);
-    CDXUTDialog* dialog = StartTestDialog(0, 0);
-    if (!dialog) return 0;
-    dialog->SetCallback(NoteEditEvent, nullptr);
-    dialog->AddEditBox(1, u"", args.Int(1), args.Int(2), args.Int(3), args.Int(4), &testEditBox);
-    dialog->RequestFocus(testEditBox);
-    return 0;
-}
-
-int TestEditBoxState(lua_State* L) {
-    if (!testEditBox) return 0;
-    PushText(L, platform::Utf16ToUtf8(testEditBox->GetText()));
-    PushText(L, testEditEvents);
-    testEditEvents.clear();
-    return 2;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -114,9 +35,6 @@ int main(int argc, char** argv) {
         {"TestPostMessage", TestPostMessage},
         {"TestSetCursorPos", TestSetCursorPos},
         {"TestSimulateDeviceReset", TestSimulateDeviceReset},
-        {"TestShowDialog", TestShowDialog},
-        {"TestShowEditBox", TestShowEditBox},
-        {"TestEditBoxState", TestEditBoxState},
     };
     return RunApplication(argc, argv);
 }

@@ -1,8 +1,14 @@
 #include "gui/CDXUTDialog.h"
 
 #include "app/Globals.h"
+#include "gui/CDXUTButton.h"
+#include "gui/CDXUTCheckBox.h"
+#include "gui/CDXUTComboBox.h"
 #include "gui/CDXUTDialogResourceManager.h"
+#include "gui/CDXUTListBox.h"
 #include "gui/CDXUTPicture.h"
+#include "gui/CDXUTRadioButton.h"
+#include "gui/CDXUTSlider.h"
 #include "gui/CDXUTStatic.h"
 
 #include <algorithm>
@@ -27,6 +33,12 @@ bool IsMouseMessage(uint32_t message) { return message >= msg::MouseMove && mess
 
 bool IsKeyMessage(uint32_t message) {
     return message == msg::KeyDown || message == msg::KeyUp || message == msg::SysKeyDown || message == msg::SysKeyUp;
+}
+
+// Hands the made control back, unless an event of its making removed it again.
+template <class Control>
+void HandBack(Control* added, Control** created) {
+    if (created) *created = added->IsInDialog() ? added : nullptr;
 }
 
 }  // namespace
@@ -152,6 +164,77 @@ HRESULT CDXUTDialog::AddPicture(int id, int x, int y, int width, int height, CDX
     const HRESULT result = AddControl(std::move(control), id, x, y, width, height);
     if (FAILED(result)) return result;
     if (created) *created = added;
+    return S_OK;
+}
+
+HRESULT CDXUTDialog::AddButton(int id, std::u16string_view text, int x, int y, int width, int height,
+                               CDXUTButton** created) {
+    auto control = std::make_unique<CDXUTButton>(this);
+    CDXUTButton* added = control.get();
+    const HRESULT result = AddControl(std::move(control), id, x, y, width, height);
+    if (FAILED(result)) return result;
+    added->SetText(text);
+    HandBack(added, created);
+    return S_OK;
+}
+
+HRESULT CDXUTDialog::AddCheckBox(int id, std::u16string_view text, int x, int y, int width, int height, bool checked,
+                                 CDXUTCheckBox** created) {
+    const ToolkitCall call;
+    auto control = std::make_unique<CDXUTCheckBox>(this);
+    CDXUTCheckBox* added = control.get();
+    const HRESULT result = AddControl(std::move(control), id, x, y, width, height);
+    if (FAILED(result)) return result;
+    added->SetText(text);
+    added->SetCheckedInternal(checked, false);
+    HandBack(added, created);
+    return S_OK;
+}
+
+HRESULT CDXUTDialog::AddRadioButton(int id, unsigned group, std::u16string_view text, int x, int y, int width,
+                                    int height, bool checked, CDXUTRadioButton** created) {
+    const ToolkitCall call;
+    auto control = std::make_unique<CDXUTRadioButton>(this);
+    CDXUTRadioButton* added = control.get();
+    added->SetButtonGroup(group);
+    const HRESULT result = AddControl(std::move(control), id, x, y, width, height);
+    if (FAILED(result)) return result;
+    added->SetText(text);
+    added->SetCheckedInternal(checked, true, false);
+    added->SetCheckedInternal(checked, true, false);
+    HandBack(added, created);
+    return S_OK;
+}
+
+HRESULT CDXUTDialog::AddComboBox(int id, int x, int y, int width, int height, CDXUTComboBox** created) {
+    auto control = std::make_unique<CDXUTComboBox>(this);
+    CDXUTComboBox* added = control.get();
+    const HRESULT result = AddControl(std::move(control), id, x, y, width, height);
+    if (FAILED(result)) return result;
+    HandBack(added, created);
+    return S_OK;
+}
+
+HRESULT CDXUTDialog::AddSlider(int id, int x, int y, int width, int height, int min, int max, int value,
+                               CDXUTSlider** created) {
+    const ToolkitCall call;
+    auto control = std::make_unique<CDXUTSlider>(this);
+    CDXUTSlider* added = control.get();
+    const HRESULT result = AddControl(std::move(control), id, x, y, width, height);
+    if (FAILED(result)) return result;
+    added->SetRange(min, max);
+    added->SetValue(value);
+    added->UpdateRects();
+    HandBack(added, created);
+    return S_OK;
+}
+
+HRESULT CDXUTDialog::AddListBox(int id, int x, int y, int width, int height, unsigned style, CDXUTListBox** created) {
+    auto control = std::make_unique<CDXUTListBox>(this, style);
+    CDXUTListBox* added = control.get();
+    const HRESULT result = AddControl(std::move(control), id, x, y, width, height);
+    if (FAILED(result)) return result;
+    HandBack(added, created);
     return S_OK;
 }
 
@@ -415,6 +498,16 @@ CDXUTControl* CDXUTDialog::GetPrevControl(CDXUTControl* control) {
         if (!other->controls_.empty()) return other->controls_.back().get();
     }
     return nullptr;
+}
+
+void CDXUTDialog::ClearRadioButtonGroup(unsigned group) {
+    const ToolkitCall call;
+    for (size_t i = 0; i < controls_.size();) {
+        CDXUTControl* control = controls_[i].get();
+        auto* radio = dynamic_cast<CDXUTRadioButton*>(control);
+        if (radio && radio->GetButtonGroup() == group) radio->SetCheckedInternal(false, false, false);
+        i = IndexAfter(control, i);
+    }
 }
 
 void CDXUTDialog::SendEvent(unsigned event, bool triggeredByUser, CDXUTControl* control) {

@@ -32,6 +32,7 @@ GUISystem PlatformGUISystem() {
     system.isKeyDown = platform::IsKeyDown;
     system.setMouseCapture = platform::SetMouseCapture;
     system.automation = platform::GetAutomation;
+    system.time = platform::GetTime;
     return system;
 }
 

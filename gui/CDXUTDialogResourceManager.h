@@ -41,6 +41,7 @@ struct GUISystem {
     std::function<bool(int virtualKey)> isKeyDown;  // the key is held now
     std::function<void(bool captured)> setMouseCapture;
     std::function<bool()> automation;  // the -automation option: keyboard input on at the first key or click
+    std::function<double()> time;      // seconds on the application clock (scroll-bar arrow repeat)
 };
 GUISystem PlatformGUISystem();
 

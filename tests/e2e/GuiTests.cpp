@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -70,6 +72,91 @@ NewGlobalProcess("Pulse", "")
         // No caption is drawn above the dialog.
         EXPECT_EQ(At(*frame, 205, 145), kBlack);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Posted messages reach a dialog with one control of each kind: each reports its events in order,
+// and the frame after the combo box opened shows its list with the row under the pointer
+// highlighted beside the list box's selected item.
+TEST(Gui, EveryControlReportsItsEventsAndTheOpenComboAndTheSelectionShow) {
+    // The dialog at (50, 50); the controls' places are in tests/host/TestHost.cpp. Rows are 14
+    // pixels: the list's first row starts at screen y 66, the combo's open list's at 213.
+    const std::filesystem::path game = MakeGame({{"Resources/main.lua", R"(
+local scene = NewScene("World")
+MakeActiveScene(scene)
+TestShowControls(50, 50)
+local function Click(x, y)
+  local at = x + y * 65536
+  TestPostMessage(0x0201, 1, at)
+  TestPostMessage(0x0202, 0, at)
+end
+frame = 0
+function Driver_Init(id) end
+function Driver_Update(id, dt)
+  frame = frame + 1
+  if frame == 1 then
+    SetMCEnabled(true)  -- dialogs take mouse messages only with the software cursor on
+    Click(70, 70)     -- the button
+    Click(65, 105)    -- the check box
+    Click(65, 165)    -- radio button B
+    Click(150, 200)   -- the slider's track, right of its button
+    Click(280, 85)    -- the list's second row
+    TestPostMessage(0x0100, 0x28, 1)  -- Down: the third row
+  elseif frame == 2 then
+    Click(300, 190)   -- opens the combo box
+  elseif frame == 3 then
+    TestPostMessage(0x0200, 0, 290 + 234 * 65536)  -- over the open list's second row
+  elseif frame == 4 then
+    Click(290, 248)   -- its third row
+  end
+end
+NewGlobalProcess("Driver", "")
+)"}});
+    ASSERT_TRUE(SaveSolidPng(game / "Resources/Sprites/Overlay/default.png", 8, 8, kBlack));
+    const std::filesystem::path shots = game / "shots";
+    GameOptions options;
+    options.frames = 6;
+    options.testHost = true;
+    options.env["PROSCENIUM_CAPTURE"] = "4:" + shots.string();
+    const GameRun run = RunGame(game, options);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+
+    std::string events;
+    std::istringstream lines(run.out);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("event ", 0) == 0) events += line.substr(6) + "\n";
+    }
+    EXPECT_EQ(events,
+              "0x0101 1\n"    // clicked
+              "0x0401 2\n"    // checked
+              "0x0301 4\n"    // B chosen (A's clearing is not the user's doing)
+              "0x0501 6\n"    // one step along the track
+              "0x0501 6\n"    // and the release
+              "0x0702 7\n"    // the second row selected
+              "0x0703 7\n"    // the selection ended
+              "0x0702 7\n"    // Down
+              "0x0201 5\n");  // the combo's third item chosen
+
+    const std::optional<platform::Image> frame = platform::LoadImage((shots / "frame-4.png").string());
+    ASSERT_TRUE(frame);
+    const auto bluish = [](uint32_t c) {
+        const int r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
+        return b > r + 60 && b > g + 30;
+    };
+    const auto light = [](uint32_t c) {
+        return ((c >> 16) & 0xFF) > 200 && ((c >> 8) & 0xFF) > 200 && (c & 0xFF) > 200;
+    };
+    // The open list: pale below its rows, the second row under its selection bar, not the first.
+    EXPECT_TRUE(light(At(*frame, 300, 318))) << std::hex << At(*frame, 300, 318);
+    EXPECT_TRUE(bluish(At(*frame, 255, 234))) << std::hex << At(*frame, 255, 234);
+    EXPECT_FALSE(bluish(At(*frame, 255, 220))) << std::hex << At(*frame, 255, 220);
+    // The list box: its third row selected, its first not.
+    EXPECT_TRUE(bluish(At(*frame, 258, 101))) << std::hex << At(*frame, 258, 101);
+    EXPECT_TRUE(light(At(*frame, 258, 73))) << std::hex << At(*frame, 258, 73);
 }
 
 }  // namespace

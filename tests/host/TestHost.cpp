@@ -3,7 +3,9 @@
 #include "app/Application.h"
 #include "app/Callbacks.h"
 #include "app/Globals.h"
+#include "gui/CDXUTComboBox.h"
 #include "gui/CDXUTDialog.h"
+#include "gui/CDXUTListBox.h"
 #include "gui/CDXUTPicture.h"
 #include "gui/CDXUTStatic.h"
 #include "platform/Framework.h"
@@ -13,6 +15,7 @@
 
 #include <lua.hpp>
 
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -39,9 +42,31 @@ int TestSimulateDeviceReset(lua_State*) {
 // functions of the GUIs arrive: (x, y, caption, static text, picture file).
 std::unique_ptr<CDXUTDialog> testDialog;
 
+// A dialog with one control of each kind that prints every event it reports, "event 0x0101 1",
+// and takes the window's messages before the engine: (x, y).
+std::unique_ptr<CDXUTDialog> controlsDialog;
+
 void RenderWithTestDialog(double time, float dt) {
     OnFrameRender(time, dt);
     if (testDialog) testDialog->OnRender(dt);
+    if (controlsDialog) controlsDialog->OnRender(dt);
+}
+
+bool MsgProcWithTestDialog(const platform::Message& message) {
+    if (controlsDialog && controlsDialog->MsgProc(message)) return true;
+    return MsgProc(message);
+}
+
+void InstallTestDialogCallbacks() {
+    platform::FrameworkCallbacks callbacks = EngineCallbacks();
+    callbacks.onFrameRender = RenderWithTestDialog;
+    callbacks.msgProc = MsgProcWithTestDialog;
+    platform::SetCallbacks(callbacks);
+}
+
+void PrintEvent(unsigned event, int id, CDXUTControl*, void*) {
+    std::printf("event 0x%04x %d\n", event, id);
+    std::fflush(stdout);
 }
 
 int TestShowDialog(lua_State* L) {
@@ -57,9 +82,30 @@ int TestShowDialog(lua_State* L) {
     testDialog->SetTexture(1, args.WideText(5));
     picture->GetElement(0)->textureIndex = 1;
     picture->GetElement(0)->textureRect = {0, 0, 64, 64};
-    platform::FrameworkCallbacks callbacks = EngineCallbacks();
-    callbacks.onFrameRender = RenderWithTestDialog;
-    platform::SetCallbacks(callbacks);
+    InstallTestDialogCallbacks();
+    return 0;
+}
+
+int TestShowControls(lua_State* L) {
+    const LuaArgs args(L);
+    if (controlsDialog || !TheDialogResourceManager) return 0;
+    controlsDialog = std::make_unique<CDXUTDialog>();
+    CDXUTDialog& dialog = *controlsDialog;
+    dialog.Init(TheDialogResourceManager);
+    dialog.SetLocation(args.Int(1), args.Int(2));
+    dialog.SetCallback(PrintEvent, nullptr);
+    dialog.AddButton(1, u"Button", 10, 10, 100, 30);
+    dialog.AddCheckBox(2, u"Check", 10, 50, 120, 20, false);
+    dialog.AddRadioButton(3, 1, u"Radio A", 10, 80, 120, 20, true);
+    dialog.AddRadioButton(4, 1, u"Radio B", 10, 110, 120, 20, false);
+    CDXUTComboBox* combo = nullptr;
+    dialog.AddComboBox(5, 200, 130, 150, 24, &combo);
+    for (const char16_t* text : {u"Small", u"Medium", u"Large"}) combo->AddItem(text);
+    dialog.AddSlider(6, 10, 140, 100, 20, 0, 100, 50);
+    CDXUTListBox* list = nullptr;
+    dialog.AddListBox(7, 200, 10, 150, 100, 0, &list);
+    for (const char16_t* text : {u"North", u"East", u"South", u"West"}) list->AddItem(text);
+    InstallTestDialogCallbacks();
     return 0;
 }
 
@@ -71,6 +117,7 @@ int main(int argc, char** argv) {
         {"TestSetCursorPos", TestSetCursorPos},
         {"TestSimulateDeviceReset", TestSimulateDeviceReset},
         {"TestShowDialog", TestShowDialog},
+        {"TestShowControls", TestShowControls},
     };
     return RunApplication(argc, argv);
 }

@@ -3,6 +3,7 @@
 #include "app/Callbacks.h"
 #include "app/Globals.h"
 #include "common/Screen.h"
+#include "net/NetManager.h"
 #include "platform/Framework.h"
 #include "scene/MouseCursor.h"
 #include "scene/OverlayManager.h"
@@ -40,7 +41,8 @@ bool InitApp(int argc, char** argv) {
     // Audio is made here.
     TheOverlayManager = new OverlayManager();
     TheScriptManager = new ScriptManager();
-    // The network manager is made here.
+    // After the registry, before the game object and the scripts: main.lua may network at once.
+    TheNetManager = new NetManager();
     ThePlay = new LuaPlay();
     TheScriptManager->Register(ThePlay);
     // The speech voice is made here.

@@ -1,6 +1,7 @@
 #include "app/Globals.h"
 
 #include "gui/CDXUTDialogResourceManager.h"
+#include "net/NetManager.h"
 #include "scene/MouseCursor.h"
 #include "scene/OverlayManager.h"
 #include "scene/ResourceCache.h"
@@ -25,6 +26,7 @@ ResourceCache* TheResourceCache = nullptr;
 MouseCursor* TheMouseCursor = nullptr;
 OverlayManager* TheOverlayManager = nullptr;
 CDXUTDialogResourceManager* TheDialogResourceManager = nullptr;
+NetManager* TheNetManager = nullptr;
 
 namespace {
 
@@ -61,7 +63,9 @@ void ShutdownGlobals() {
     DeleteGlobal(TheDialogResourceManager);
     // Every remaining script object, then the Lua state they were called from.
     DeleteGlobal(TheScriptManager);
-    // The network and audio managers go here, once they exist: no object plays or sends any more.
+    // No script runs any more, so no handler can see a socket go; the sockets close without cues.
+    DeleteGlobal(TheNetManager);
+    // The audio manager goes here, once it exists: no object plays any more.
     DeleteGlobal(TheOverlayManager);
     DeleteGlobal(TheResourceCache);
     DeleteGlobal(TheInputManager);

@@ -16,7 +16,6 @@
 #include <cstdlib>
 #include <ctime>
 #include <map>
-#include <optional>
 #include <string>
 
 namespace {
@@ -67,40 +66,22 @@ end
 // The host, a 32 x 32 animation "Bunny", and the drawing device when asked for.
 struct Bunnies {
     Bunnies(int count, const char* script, bool withDevice)
-        : host(std::in_place,
-               std::map<std::string, std::string>{
-                   {"Resources/main.lua", kMain},
-                   {"Resources/Sprites/Bunny/Bunny.lua", "AddAnimation('Bunny', 'a', 1, 32, 32, 0, 0, 1)"}},
-               HostGlobals::Options{.withResourceCache = true}) {
-        if (withDevice) OpenDevice();
-        host->Run("Build(" + std::to_string(count) + ", '" + script + "')");
-    }
-    ~Bunnies() {
-        host.reset();  // the textures go while the device still exists
-        if (device) platform::Shutdown(0);
-    }
-
-    void OpenDevice() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        char name[] = "proscenium_bench";
-        char* argv[] = {name, nullptr};
-        platform::Init(1, argv);
-        platform::CreateWindow(u"bench");
-        platform::CreateDevice(800, 600, true, nullptr, nullptr);
+        : host(std::map<std::string, std::string>{{"Resources/main.lua", kMain},
+                                                  {"Resources/Sprites/Bunny/Bunny.lua",
+                                                   "AddAnimation('Bunny', 'a', 1, 32, 32, 0, 0, 1)"}},
+               HostGlobals::Options{.withResourceCache = true, .withDevice = withDevice}) {
         platform::Image bunny{32, 32, {}};
         bunny.pixels.assign(32 * 32, 0xFFFFFFFF);
         platform::SavePng(bunny, "Resources/Sprites/Bunny/a.png");
-        device = true;
+        host.Run("Build(" + std::to_string(count) + ", '" + script + "')");
     }
-
-    std::optional<HostGlobals> host;
-    bool device = false;
+    HostGlobals host;
 };
 
 void PerSprite(benchmark::State& state) {
-    state.counters["us_per_sprite"] = benchmark::Counter(
-        static_cast<double>(state.range(0)) * 1e-6,
-        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["us_per_sprite"] =
+        benchmark::Counter(static_cast<double>(state.range(0)) * 1e-6,
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 // The frame move of sprites that run no Lua: animation, motion, the managers' walk.
@@ -113,7 +94,7 @@ void SpriteUpdate(benchmark::State& state) {
 // The bunnymark's update: one global process whose _Update moves every sprite in one Lua loop.
 void SpriteUpdateLuaLoop(benchmark::State& state) {
     Bunnies bunnies(static_cast<int>(state.range(0)), "", false);
-    bunnies.host->Run("NewGlobalProcess('Mover', '')");
+    bunnies.host.Run("NewGlobalProcess('Mover', '')");
     for (auto _ : state) HostGlobals::Frame(0.015625f);
     PerSprite(state);
 }

@@ -22,7 +22,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <map>
-#include <optional>
 #include <string>
 
 namespace {
@@ -39,33 +38,16 @@ const SpriteDefinitions kDot = {{"Dot", {{"a", SpriteDef{1, 8, 8, 4, 8, {1}}}}}}
 // A game folder, the script host, one active scene with one layer; the drawing device on demand.
 struct World {
     explicit World(bool withDevice)
-        : host(std::in_place,
-               std::map<std::string, std::string>{{"Resources/main.lua", kMain},
+        : host(std::map<std::string, std::string>{{"Resources/main.lua", kMain},
                                                   {"Resources/Sprites/Dot/readme.txt", ""}},
-               HostGlobals::Options{.withResourceCache = true}) {
-        if (withDevice) OpenDevice();
+               HostGlobals::Options{.withResourceCache = true, .withDevice = withDevice}) {
+        platform::Image dot{8, 8, {}};
+        dot.pixels.assign(64, 0xFFFFFFFF);
+        platform::SavePng(dot, "Resources/Sprites/Dot/a.png");
         scene = new LuaScene;
         TheScriptManager->Register(scene);
         ThePlay->activeScene = scene->id;
         layer = scene->AddLayer("main");
-    }
-    ~World() {
-        // The textures go while the device still exists.
-        host.reset();
-        if (device) platform::Shutdown(0);
-    }
-
-    void OpenDevice() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        char name[] = "proscenium_bench";
-        char* argv[] = {name, nullptr};
-        platform::Init(1, argv);
-        platform::CreateWindow(u"bench");
-        platform::CreateDevice(800, 600, true, nullptr, nullptr);
-        platform::Image dot{8, 8, {}};
-        dot.pixels.assign(64, 0xFFFFFFFF);
-        platform::SavePng(dot, "Resources/Sprites/Dot/a.png");
-        device = true;
     }
 
     // An actor with a 10 x 10 region, its hotspot somewhere in a square of `side` units.
@@ -95,10 +77,9 @@ struct World {
         }
     }
 
-    std::optional<HostGlobals> host;
+    HostGlobals host;
     LuaScene* scene = nullptr;
     Layer* layer = nullptr;
-    bool device = false;
 };
 
 double Milliseconds(std::chrono::steady_clock::duration span) {

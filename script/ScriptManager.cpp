@@ -52,6 +52,7 @@ void ScriptManager::Init() {
     luaState = luaL_newstate();
     if (!luaState) return;
     lua_State* L = luaState;
+    PrepareProtectedCalls(L);
     ReportLuaError(ProtectedCall(L, [](lua_State* state) { luaL_openlibs(state); }), std::string());
     for (const ScriptFunction& function : AllScriptFunctions()) RegisterFunction(function.function, function.name);
     for (const ScriptFunction& function : TestHostFunctions()) RegisterFunction(function.function, function.name);
@@ -106,9 +107,11 @@ void ScriptManager::CallInit(LuaObject* object) {
 }
 
 void ScriptManager::CallUpdate(int id, float dt) {
-    const LuaObject* object = Find(id);
+    LuaObject* object = Find(id);
     if (!luaState || !object || object->script.empty()) return;
-    const std::string name = object->script + "_Update";
+    // The object's memory outlives its own _Update: what a script destroys is freed at the safe
+    // point, so the name is still there for the error box.
+    const std::string& name = object->UpdateFunction();
     const int status = ProtectedCall(luaState, [&](lua_State* L) {
         lua_getfield(L, LUA_GLOBALSINDEX, name.c_str());
         lua_pushnumber(L, id);

@@ -1,6 +1,8 @@
 #include "tests/support/HostGlobals.h"
 
 #include "app/Globals.h"
+#include "common/Screen.h"
+#include "platform/Framework.h"
 #include "scene/ResourceCache.h"
 #include "script/CueManager.h"
 #include "script/Graveyard.h"
@@ -10,9 +12,20 @@
 
 #include <lua.hpp>
 
+#include <cstdlib>
+
 HostGlobals::HostGlobals(const std::map<std::string, std::string>& files) : HostGlobals(files, Options{}) {}
 
-HostGlobals::HostGlobals(const std::map<std::string, std::string>& files, Options options) : game_(files) {
+HostGlobals::HostGlobals(const std::map<std::string, std::string>& files, Options options)
+    : game_(files), device_(options.withDevice) {
+    if (device_) {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        char name[] = "proscenium_host";
+        char* argv[] = {name, nullptr};
+        platform::Init(1, argv);
+        platform::CreateWindow(u"host");
+        platform::CreateDevice(kScreenWidth, kScreenHeight, true, nullptr, nullptr);
+    }
     TheCueManager = new CueManager();
     TheInputManager = new InputManager();
     if (options.withResourceCache) TheResourceCache = new ResourceCache();
@@ -23,7 +36,11 @@ HostGlobals::HostGlobals(const std::map<std::string, std::string>& files, Option
     if (options.runScripts) TheScriptManager->Init();
 }
 
-HostGlobals::~HostGlobals() { ShutdownGlobals(); }
+HostGlobals::~HostGlobals() {
+    // The textures go while the device still exists.
+    ShutdownGlobals();
+    if (device_) platform::Shutdown(0);
+}
 
 std::string HostGlobals::Run(const std::string& chunk) const {
     lua_State* L = TheScriptManager->luaState;

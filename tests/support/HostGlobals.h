@@ -14,6 +14,7 @@ public:
         bool runScripts = true;          // Init: the script functions, the sprite definitions, main.lua
         bool playIsIdOne = false;        // the ids start again, so the game object is 1 as in the program
         bool withResourceCache = false;  // texture loading; needs a drawing device for its textures
+        bool withDevice = false;         // a headless window and drawing device, closed after the globals
     };
     explicit HostGlobals(const std::map<std::string, std::string>& files);
     HostGlobals(const std::map<std::string, std::string>& files, Options options);
@@ -30,4 +31,5 @@ public:
 
 private:
     TempGame game_;
+    bool device_ = false;
 };

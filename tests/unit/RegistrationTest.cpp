@@ -44,6 +44,18 @@ TEST(Registration, TheTableHoldsExactlyTheLandedFamiliesOnce) {
         "DeleteRegion", "GetLayerRegionActive", "InRegion", "InRegionType", "InSpriteRegion", "IsPointInRegionType",
         "IsPointInSpriteRegion", "LayerRegionAddPoint", "NewLayerRegion", "NewSpriteRegion", "SetLayerRegionActive",
         "SetSpriteRegionActive",
+        // particle systems and emitters
+        "NewParticleEmitter", "NewParticleSystem", "PlayPE3DAudioCue", "PlayPEAudioCue", "RegisterPEAudioCue",
+        "SetPEClearFade", "SetPEColorMax", "SetPEColorMin", "SetPEColors", "SetPEEmitFadeDisabled", "SetPEEmitFadeIn",
+        "SetPEEmitFadeOut", "SetPEEmitFlash", "SetPEEmitRateMax", "SetPEEmitRateMin", "SetPEEmitRates",
+        "SetPEFadeDisabled", "SetPEFadeOut", "SetPEFadeTo", "SetPEFollowActor", "SetPEFollowLine", "SetPEFollowLines",
+        "SetPEFollowMC", "SetPEGravityForce", "SetPELifetimeMax", "SetPELifetimeMin", "SetPELifetimes",
+        "SetPENewFadeColor", "SetPEParticleSizeMax", "SetPEParticleSizeMin", "SetPEParticleSizes",
+        "SetPEParticleTexture", "SetPEPos", "SetPESpawnDirMax", "SetPESpawnDirMin", "SetPESpawnDirections",
+        "SetPEStopFollow", "SetPSSwapLayer", "StopPEAudioCue",
+        // networking
+        "NetConnect", "NetConnectionCount", "NetDisconnect", "NetEndHost", "NetExcludeCue", "NetInit", "NetShoutCue",
+        "NetShutdown", "NetStartHost", "NetWhisperCue", "UDPBroadcast", "UDPSendTo", "UDPStartListen", "UDPStopListen",
     };
     // clang-format on
     std::multiset<std::string> registered;

@@ -8,21 +8,9 @@ namespace vk = platform::vk;
 CDXUTButton::CDXUTButton(CDXUTDialog* dialog, DXUTControlType type) : CDXUTStatic(dialog, type) {}
 
 void CDXUTButton::Render(float elapsedSeconds) {
-    int state = DXUTState::Normal;
-    int dx = 0, dy = 0;
-    if (!visible_) {
-        state = DXUTState::Hidden;
-    } else if (!enabled_) {
-        state = DXUTState::Disabled;
-    } else if (pressed_) {
-        state = DXUTState::Pressed;
-        dx = 1;
-        dy = 2;
-    } else if (mouseOver_) {
-        state = DXUTState::MouseOver;
-    } else if (hasFocus_) {
-        state = DXUTState::Focus;
-    }
+    const int state = PressableState(pressed_);
+    const bool down = state == DXUTState::Pressed;
+    const int dx = down ? 1 : 0, dy = down ? 2 : 0;
     // A pressed button jumps to its colours at once; otherwise they fade.
     const float rate = pressed_ ? 0.0f : 0.8f;
     const platform::Rect rect = platform::OffsetRect(boundingBox_, dx, dy);

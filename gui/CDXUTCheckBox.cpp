@@ -7,18 +7,7 @@
 CDXUTCheckBox::CDXUTCheckBox(CDXUTDialog* dialog, DXUTControlType type) : CDXUTButton(dialog, type) {}
 
 void CDXUTCheckBox::Render(float elapsedSeconds) {
-    int state = DXUTState::Normal;
-    if (!visible_) {
-        state = DXUTState::Hidden;
-    } else if (!enabled_) {
-        state = DXUTState::Disabled;
-    } else if (pressed_) {
-        state = DXUTState::Pressed;
-    } else if (mouseOver_) {
-        state = DXUTState::MouseOver;
-    } else if (hasFocus_) {
-        state = DXUTState::Focus;
-    }
+    const int state = PressableState(pressed_);
     const float rate = pressed_ ? 0.0f : 0.8f;
     if (CDXUTElement* box = GetElement(0)) {
         box->textureColor.Blend(state, elapsedSeconds, rate);

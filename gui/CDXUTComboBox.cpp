@@ -212,23 +212,6 @@ void CDXUTComboBox::SetTextColor(uint32_t color) {
     }
 }
 
-int CDXUTComboBox::DropButtonState(int* dx, int* dy) const {
-    *dx = *dy = 0;
-    if (!visible_) return DXUTState::Hidden;
-    if (!enabled_) return DXUTState::Disabled;
-    if (pressed_) {
-        *dx = 1;
-        *dy = 2;
-        return DXUTState::Pressed;
-    }
-    if (mouseOver_) {
-        *dx = -1;
-        *dy = -2;
-        return DXUTState::MouseOver;
-    }
-    return hasFocus_ ? DXUTState::Focus : DXUTState::Normal;
-}
-
 void CDXUTComboBox::Render(float elapsedSeconds) {
     if (!pageSizedOnce) {
         pageSizedOnce = true;
@@ -239,12 +222,13 @@ void CDXUTComboBox::Render(float elapsedSeconds) {
     if (opened_) scrollBar_.Render(elapsedSeconds);
     RenderRows(elapsedSeconds);
 
-    int dx = 0, dy = 0;
-    int state = DropButtonState(&dx, &dy);
+    // The drop button sinks while pressed and rises under the mouse.
+    int state = PressableState(pressed_);
+    const int dx = state == DXUTState::Pressed ? 1 : state == DXUTState::MouseOver ? -1 : 0;
     const float rate = pressed_ ? 0.0f : 0.8f;
     if (CDXUTElement* button = GetElement(1)) {
         button->textureColor.Blend(state, elapsedSeconds, rate);
-        const platform::Rect rect = platform::OffsetRect(buttonRect_, dx, dy);
+        const platform::Rect rect = platform::OffsetRect(buttonRect_, dx, 2 * dx);
         dialog_->DrawSprite(button, &rect);
     }
     if (opened_) state = DXUTState::Pressed;

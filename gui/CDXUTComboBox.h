@@ -60,7 +60,6 @@ private:
     void Close();
     void ClearFocusWithoutKeyboard();
     void RenderRows(float elapsedSeconds);
-    int DropButtonState(int* dx, int* dy) const;
 
     int selected_ = -1;
     int focused_ = -1;

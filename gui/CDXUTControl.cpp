@@ -80,3 +80,11 @@ int CDXUTControl::FontHeight(unsigned element) {
     const DXUTFontNode* node = found && dialog_ ? dialog_->GetFont(found->fontIndex) : nullptr;
     return node && node->font ? node->font->Height() : 0;
 }
+
+int CDXUTControl::PressableState(bool pressed) const {
+    if (!visible_) return DXUTState::Hidden;
+    if (!enabled_) return DXUTState::Disabled;
+    if (pressed) return DXUTState::Pressed;
+    if (mouseOver_) return DXUTState::MouseOver;
+    return hasFocus_ ? DXUTState::Focus : DXUTState::Normal;
+}

@@ -119,6 +119,9 @@ protected:
     double Now() const;
     // The line height of the font of an element; 0 without the element or its font.
     int FontHeight(unsigned element);
+    // The state a control that can be held down draws in: the first of hidden, disabled, pressed,
+    // mouse-over and focus that holds, else normal.
+    int PressableState(bool pressed) const;
 
 private:
     friend class CDXUTDialog;  // keeps the index equal to the control's place

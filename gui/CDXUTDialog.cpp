@@ -35,10 +35,20 @@ bool IsKeyMessage(uint32_t message) {
     return message == msg::KeyDown || message == msg::KeyUp || message == msg::SysKeyDown || message == msg::SysKeyUp;
 }
 
-// Hands the made control back, unless an event of its making removed it again.
+// Makes a control of the kind for the dialog and adds it; null, with the failure in `result`,
+// when that failed.
+template <class Control, class... Extra>
+Control* AddKind(CDXUTDialog& dialog, HRESULT& result, int id, int x, int y, int width, int height, Extra... extra) {
+    auto control = std::make_unique<Control>(&dialog, extra...);
+    Control* added = control.get();
+    result = dialog.AddControl(std::move(control), id, x, y, width, height);
+    return FAILED(result) ? nullptr : added;
+}
+
+// Hands the made control back, unless its making failed or an event of it removed it again.
 template <class Control>
 void HandBack(Control* added, Control** created) {
-    if (created) *created = added->IsInDialog() ? added : nullptr;
+    if (created) *created = added && added->IsInDialog() ? added : nullptr;
 }
 
 }  // namespace
@@ -149,30 +159,26 @@ HRESULT CDXUTDialog::AddControl(std::unique_ptr<CDXUTControl> control, int id, i
 
 HRESULT CDXUTDialog::AddStatic(int id, std::u16string_view text, int x, int y, int width, int height,
                                CDXUTStatic** created) {
-    auto control = std::make_unique<CDXUTStatic>(this);
-    CDXUTStatic* added = control.get();
-    const HRESULT result = AddControl(std::move(control), id, x, y, width, height);
-    if (FAILED(result)) return result;
+    HRESULT result = S_OK;
+    CDXUTStatic* added = AddKind<CDXUTStatic>(*this, result, id, x, y, width, height);
+    if (!added) return result;
     added->SetText(text);
-    if (created) *created = added;
+    HandBack(added, created);
     return S_OK;
 }
 
 HRESULT CDXUTDialog::AddPicture(int id, int x, int y, int width, int height, CDXUTPicture** created) {
-    auto control = std::make_unique<CDXUTPicture>(this);
-    CDXUTPicture* added = control.get();
-    const HRESULT result = AddControl(std::move(control), id, x, y, width, height);
-    if (FAILED(result)) return result;
-    if (created) *created = added;
-    return S_OK;
+    HRESULT result = S_OK;
+    CDXUTPicture* added = AddKind<CDXUTPicture>(*this, result, id, x, y, width, height);
+    HandBack(added, created);
+    return result;
 }
 
 HRESULT CDXUTDialog::AddButton(int id, std::u16string_view text, int x, int y, int width, int height,
                                CDXUTButton** created) {
-    auto control = std::make_unique<CDXUTButton>(this);
-    CDXUTButton* added = control.get();
-    const HRESULT result = AddControl(std::move(control), id, x, y, width, height);
-    if (FAILED(result)) return result;
+    HRESULT result = S_OK;
+    CDXUTButton* added = AddKind<CDXUTButton>(*this, result, id, x, y, width, height);
+    if (!added) return result;
     added->SetText(text);
     HandBack(added, created);
     return S_OK;
@@ -181,10 +187,9 @@ HRESULT CDXUTDialog::AddButton(int id, std::u16string_view text, int x, int y, i
 HRESULT CDXUTDialog::AddCheckBox(int id, std::u16string_view text, int x, int y, int width, int height, bool checked,
                                  CDXUTCheckBox** created) {
     const ToolkitCall call;
-    auto control = std::make_unique<CDXUTCheckBox>(this);
-    CDXUTCheckBox* added = control.get();
-    const HRESULT result = AddControl(std::move(control), id, x, y, width, height);
-    if (FAILED(result)) return result;
+    HRESULT result = S_OK;
+    CDXUTCheckBox* added = AddKind<CDXUTCheckBox>(*this, result, id, x, y, width, height);
+    if (!added) return result;
     added->SetText(text);
     added->SetCheckedInternal(checked, false);
     HandBack(added, created);
@@ -207,21 +212,18 @@ HRESULT CDXUTDialog::AddRadioButton(int id, unsigned group, std::u16string_view 
 }
 
 HRESULT CDXUTDialog::AddComboBox(int id, int x, int y, int width, int height, CDXUTComboBox** created) {
-    auto control = std::make_unique<CDXUTComboBox>(this);
-    CDXUTComboBox* added = control.get();
-    const HRESULT result = AddControl(std::move(control), id, x, y, width, height);
-    if (FAILED(result)) return result;
+    HRESULT result = S_OK;
+    CDXUTComboBox* added = AddKind<CDXUTComboBox>(*this, result, id, x, y, width, height);
     HandBack(added, created);
-    return S_OK;
+    return result;
 }
 
 HRESULT CDXUTDialog::AddSlider(int id, int x, int y, int width, int height, int min, int max, int value,
                                CDXUTSlider** created) {
     const ToolkitCall call;
-    auto control = std::make_unique<CDXUTSlider>(this);
-    CDXUTSlider* added = control.get();
-    const HRESULT result = AddControl(std::move(control), id, x, y, width, height);
-    if (FAILED(result)) return result;
+    HRESULT result = S_OK;
+    CDXUTSlider* added = AddKind<CDXUTSlider>(*this, result, id, x, y, width, height);
+    if (!added) return result;
     added->SetRange(min, max);
     added->SetValue(value);
     added->UpdateRects();
@@ -230,12 +232,10 @@ HRESULT CDXUTDialog::AddSlider(int id, int x, int y, int width, int height, int 
 }
 
 HRESULT CDXUTDialog::AddListBox(int id, int x, int y, int width, int height, unsigned style, CDXUTListBox** created) {
-    auto control = std::make_unique<CDXUTListBox>(this, style);
-    CDXUTListBox* added = control.get();
-    const HRESULT result = AddControl(std::move(control), id, x, y, width, height);
-    if (FAILED(result)) return result;
+    HRESULT result = S_OK;
+    CDXUTListBox* added = AddKind<CDXUTListBox>(*this, result, id, x, y, width, height, style);
     HandBack(added, created);
-    return S_OK;
+    return result;
 }
 
 CDXUTControl* CDXUTDialog::GetControl(int id) const {

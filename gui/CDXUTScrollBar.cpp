@@ -15,6 +15,13 @@ constexpr double kRepeatSeconds = 0.05;
 
 int ClampToInt(int64_t value) { return static_cast<int>(std::clamp<int64_t>(value, INT_MIN, INT_MAX)); }
 
+// a x b / c truncated toward zero, held to the int range: exact for any operands, so that bars of
+// any size (a script may give negative ones) cannot overflow. c is not 0.
+int MulDiv(int64_t a, int64_t b, int64_t c) {
+    const __int128 quotient = static_cast<__int128>(a) * b / c;
+    return static_cast<int>(std::clamp<__int128>(quotient, INT_MIN, INT_MAX));
+}
+
 }  // namespace
 
 int CDXUTScrollBar::thumbOffset_ = 0;
@@ -64,12 +71,11 @@ void CDXUTScrollBar::UpdateThumbRect() {
     const int64_t span = int64_t{end_} - start_;
     if (span > pageSize_ && span > 0) {
         const int64_t trackHeight = platform::RectHeight(track_);
-        const int64_t thumbHeight = std::max<int64_t>(trackHeight * pageSize_ / span, kMinThumbHeight);
-        const int64_t top =
-            track_.top + (int64_t{position_} - start_) * (trackHeight - thumbHeight) / (span - pageSize_);
+        const int thumbHeight = std::max(MulDiv(trackHeight, pageSize_, span), kMinThumbHeight);
         showThumb_ = true;
-        thumb_.top = ClampToInt(top);
-        thumb_.bottom = ClampToInt(top + thumbHeight);
+        thumb_.top = ClampToInt(
+            track_.top + int64_t{MulDiv(int64_t{position_} - start_, trackHeight - thumbHeight, span - pageSize_)});
+        thumb_.bottom = platform::SaturatedAdd(thumb_.top, thumbHeight);
     } else {
         showThumb_ = false;
         thumb_.bottom = thumb_.top;
@@ -99,22 +105,8 @@ bool CDXUTScrollBar::HandleMouse(uint32_t message, platform::Point point, uint64
     switch (message) {
         case msg::LButtonDown:
         case msg::LButtonDblClk: {
-            if (platform::PtInRect(upButton_, point)) {
-                SetMouseCapture(true);
-                if (position_ > start_) --position_;
-                UpdateThumbRect();
-                arrow_ = Arrow::UpClicked;
-                arrowTime_ = Now();
-                return true;
-            }
-            if (platform::PtInRect(downButton_, point)) {
-                SetMouseCapture(true);
-                if (int64_t{position_} + pageSize_ < end_) ++position_;
-                UpdateThumbRect();
-                arrow_ = Arrow::DownClicked;
-                arrowTime_ = Now();
-                return true;
-            }
+            if (platform::PtInRect(upButton_, point)) return PressArrow(true);
+            if (platform::PtInRect(downButton_, point)) return PressArrow(false);
             if (platform::PtInRect(thumb_, point)) {
                 SetMouseCapture(true);
                 drag_ = true;
@@ -149,6 +141,17 @@ bool CDXUTScrollBar::HandleMouse(uint32_t message, platform::Point point, uint64
     }
 }
 
+// One step at once; holding the arrow repeats it as the bar draws.
+bool CDXUTScrollBar::PressArrow(bool up) {
+    SetMouseCapture(true);
+    if (up && position_ > start_) --position_;
+    if (!up && int64_t{position_} + pageSize_ < end_) ++position_;
+    UpdateThumbRect();
+    arrow_ = up ? Arrow::UpClicked : Arrow::DownClicked;
+    arrowTime_ = Now();
+    return true;
+}
+
 // The thumb follows the pointer inside the track; the position is the item nearest to where it is.
 void CDXUTScrollBar::DragThumb(int pointY) {
     const int height = platform::RectHeight(thumb_);
@@ -164,7 +167,7 @@ void CDXUTScrollBar::DragThumb(int pointY) {
     // The items shrank under the drag, or the thumb fills the track: nothing to follow.
     if (maxFirst > 0 && maxThumb > 0) {
         const int64_t along = int64_t{thumb_.top} - track_.top + maxThumb / (2 * maxFirst);
-        position_ = ClampToInt(start_ + along * maxFirst / maxThumb);
+        position_ = ClampToInt(start_ + int64_t{MulDiv(along, maxFirst, maxThumb)});
     }
     Cap();
 }

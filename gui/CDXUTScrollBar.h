@@ -43,6 +43,7 @@ private:
     // Keeps the position within the range, at the start when everything fits.
     void Cap();
     void UpdateThumbRect();
+    bool PressArrow(bool up);
     void DragThumb(int pointY);
     void RepeatArrow();
 

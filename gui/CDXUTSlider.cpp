@@ -127,18 +127,7 @@ bool CDXUTSlider::HandleMouse(uint32_t message, platform::Point point, uint64_t 
 }
 
 void CDXUTSlider::Render(float elapsedSeconds) {
-    int state = DXUTState::Normal;
-    if (!visible_) {
-        state = DXUTState::Hidden;
-    } else if (!enabled_) {
-        state = DXUTState::Disabled;
-    } else if (pressed_) {
-        state = DXUTState::Pressed;
-    } else if (mouseOver_) {
-        state = DXUTState::MouseOver;
-    } else if (hasFocus_) {
-        state = DXUTState::Focus;
-    }
+    const int state = PressableState(pressed_);
     const float rate = pressed_ ? 0.0f : 0.8f;
     if (CDXUTElement* track = GetElement(0)) {
         track->textureColor.Blend(state, elapsedSeconds, rate);

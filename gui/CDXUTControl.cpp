@@ -72,7 +72,7 @@ bool CDXUTControl::IsKeyDown(int virtualKey) const {
 
 double CDXUTControl::Now() const {
     const CDXUTDialogResourceManager* manager = dialog_ ? dialog_->GetManager() : nullptr;
-    return manager && manager->system.time ? manager->system.time() : 0.0;
+    return manager && manager->system.now ? manager->system.now() : 0.0;
 }
 
 int CDXUTControl::FontHeight(unsigned element) {

@@ -5,6 +5,7 @@
 #include "gui/CDXUTCheckBox.h"
 #include "gui/CDXUTComboBox.h"
 #include "gui/CDXUTDialogResourceManager.h"
+#include "gui/CDXUTEditBox.h"
 #include "gui/CDXUTListBox.h"
 #include "gui/CDXUTPicture.h"
 #include "gui/CDXUTRadioButton.h"
@@ -236,6 +237,16 @@ HRESULT CDXUTDialog::AddListBox(int id, int x, int y, int width, int height, uns
     CDXUTListBox* added = AddKind<CDXUTListBox>(*this, result, id, x, y, width, height, style);
     HandBack(added, created);
     return result;
+}
+
+HRESULT CDXUTDialog::AddEditBox(int id, std::u16string_view text, int x, int y, int width, int height,
+                                CDXUTEditBox** created) {
+    HRESULT result = S_OK;
+    CDXUTEditBox* added = AddKind<CDXUTEditBox>(*this, result, id, x, y, width, height);
+    if (!added) return result;
+    if (!text.empty()) added->SetText(text);
+    HandBack(added, created);
+    return S_OK;
 }
 
 CDXUTControl* CDXUTDialog::GetControl(int id) const {

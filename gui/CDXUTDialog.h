@@ -27,6 +27,7 @@ class CDXUTButton;
 class CDXUTCheckBox;
 class CDXUTComboBox;
 class CDXUTDialogResourceManager;
+class CDXUTEditBox;
 class CDXUTListBox;
 class CDXUTPicture;
 class CDXUTRadioButton;
@@ -111,6 +112,9 @@ public:
     HRESULT AddListBox(int id, int x, int y, int width, int height, unsigned style, CDXUTListBox** created = nullptr);
     // The steps every Add operation shares: InitControl, append, id, location, size.
     HRESULT AddControl(std::unique_ptr<CDXUTControl> control, int id, int x, int y, int width, int height);
+    // Then the text, when one is given.
+    HRESULT AddEditBox(int id, std::u16string_view text, int x, int y, int width, int height,
+                       CDXUTEditBox** created = nullptr);
 
     // The first control in list order with the id (and the type).
     CDXUTControl* GetControl(int id) const;

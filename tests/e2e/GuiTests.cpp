@@ -74,6 +74,63 @@ NewGlobalProcess("Pulse", "")
     }
 }
 
+// Key and character messages as the platform posts them type into a focused edit box; Shift+Ctrl+Left
+// selects the last word, Ctrl+X cuts it, Ctrl+V pastes it back through the program's clipboard,
+// Enter reports the string.
+TEST(Gui, AnEditBoxTakesTypingSelectionCutAndPaste) {
+    const std::filesystem::path game = MakeGame({{"Resources/main.lua", R"(
+local KeyDown, KeyUp, Char = 0x100, 0x101, 0x102
+local function Press(key, char)
+  TestPostMessage(KeyDown, key, 1)
+  if char then TestPostMessage(Char, char, 1) end
+  TestPostMessage(KeyUp, key, 1)
+end
+local function Show()
+  local text, events = TestEditBoxState()
+  print(text .. "|" .. events)
+end
+MakeActiveScene(NewScene("World"))
+frame = 0
+function Typist_Init(id) end
+function Typist_Update(id, dt)
+  frame = frame + 1
+  if frame == 1 then
+    TestShowEditBox(100, 100, 300, 34)
+    for _, unit in ipairs({72, 101, 108, 108, 111, 44, 32, 119, 0xF6, 114, 108, 100}) do
+      local key = unit
+      if unit >= 97 and unit <= 122 then key = unit - 32 elseif unit == 44 then key = 0xBC elseif unit == 0xF6 then key = 0xC0 end
+      Press(key, unit)
+    end
+    TestPostMessage(KeyDown, 0x10, 1)
+    TestPostMessage(KeyDown, 0x11, 1)
+    Press(0x25)
+    Press(0x58, 0x18)
+    TestPostMessage(KeyUp, 0x11, 1)
+    TestPostMessage(KeyUp, 0x10, 1)
+  elseif frame == 2 then
+    Show()
+    TestPostMessage(KeyDown, 0x11, 1)
+    Press(0x56, 0x16)
+    TestPostMessage(KeyUp, 0x11, 1)
+    Press(0x0D, 0x0D)
+  elseif frame == 3 then
+    Show()
+  end
+end
+NewGlobalProcess("Typist", "")
+)"}});
+    ASSERT_TRUE(SaveSolidPng(game / "Resources/Sprites/Overlay/default.png", 8, 8, kBlack));
+    GameOptions options;
+    options.frames = 4;
+    options.testHost = true;
+    const GameRun run = RunGame(game, options);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    std::string typed;
+    for (int i = 0; i < 13; ++i) typed += "EditChange ";
+    EXPECT_EQ(run.out, "Hello, |" + typed + "\nHello, w\xC3\xB6rld|EditChange String \n");
+}
+
 }  // namespace
 
 namespace {

@@ -151,7 +151,7 @@ protected:
         manager.system.isKeyDown = [this](int key) { return keysDown.count(key) != 0; };
         manager.system.setMouseCapture = [this](bool captured) { captureLog.push_back(captured); };
         manager.system.automation = [this] { return automation; };
-        manager.system.time = [this] { return now; };
+        manager.system.now = [this] { return now; };
         manager.OnCreateDevice();
     }
     void TearDown() override { MouseCursorEnabled = savedCursorEnabled_; }

@@ -40,16 +40,6 @@ const GUISystem* CDXUTEditBox::System() const {
     return dialog_ && dialog_->GetManager() ? &dialog_->GetManager()->system : nullptr;
 }
 
-bool CDXUTEditBox::KeyDown(int virtualKey) const {
-    const GUISystem* system = System();
-    return system && system->isKeyDown && system->isKeyDown(virtualKey);
-}
-
-double CDXUTEditBox::Now() const {
-    const GUISystem* system = System();
-    return system && system->now ? system->now() : 0.0;
-}
-
 void CDXUTEditBox::OnFocusIn() {
     CDXUTControl::OnFocusIn();
     ResetCaretBlink();
@@ -240,8 +230,8 @@ bool CDXUTEditBox::Backspace() {
 bool CDXUTEditBox::HandleKeyboard(uint32_t message, uint64_t wParam, int64_t) {
     if (!enabled_ || !visible_ || message != msg::KeyDown) return false;
     UseElementFont();
-    const bool shift = KeyDown(vk::Shift);
-    const bool control = KeyDown(vk::Control);
+    const bool shift = IsKeyDown(vk::Shift);
+    const bool control = IsKeyDown(vk::Control);
     int target = caret_;
     switch (wParam) {
         case vk::Tab:
@@ -295,22 +285,18 @@ bool CDXUTEditBox::HandleKeyboard(uint32_t message, uint64_t wParam, int64_t) {
 
 bool CDXUTEditBox::HandleMouse(uint32_t message, platform::Point point, uint64_t, int64_t) {
     if (!enabled_ || !visible_) return false;
-    const GUISystem* system = System();
-    const auto capture = [system](bool captured) {
-        if (system && system->setMouseCapture) system->setMouseCapture(captured);
-    };
     switch (message) {
         case msg::LButtonDown:
         case msg::LButtonDblClk:
             if (!hasFocus_ && CDXUTDialog::GetFocusedControl() != this && dialog_) dialog_->RequestFocus(this);
             if (!ContainsPoint(point)) return false;
             mouseDrag_ = true;
-            capture(true);
+            SetMouseCapture(true);
             if (PlaceCaretAt(point.x)) selStart_ = caret_;
             ResetCaretBlink();
             return true;
         case msg::LButtonUp:
-            capture(false);
+            SetMouseCapture(false);
             mouseDrag_ = false;
             ResetCaretBlink();
             return true;

@@ -79,8 +79,6 @@ private:
     int XOf(int position, bool trailing = false);
     void UseElementFont();
     const GUISystem* System() const;
-    bool KeyDown(int virtualKey) const;
-    double Now() const;
     void DrawTextAndSelection(int firstX);
     void DrawCaret(int firstX);
 

@@ -2,6 +2,7 @@
 // and restoring the visibility of all GUIs, and the removal, place and size of controls.
 #include "app/Globals.h"
 #include "gui/CDXUTDialog.h"
+#include "gui/CDXUTListBox.h"
 #include "gui/GUIManager.h"
 #include "gui/GUIScripting.h"
 
@@ -86,6 +87,46 @@ int AddStatic(lua_State* L) {
     });
 }
 
+int AddButton(lua_State* L) {
+    return AddControl(L, [](CDXUTDialog& dialog, int id, const LuaArgs& args) {
+        dialog.AddButton(id, args.WideText(7), args.Int(3), args.Int(4), args.Int(5), args.Int(6));
+    });
+}
+
+int AddCheckBox(lua_State* L) {
+    return AddControl(L, [](CDXUTDialog& dialog, int id, const LuaArgs& args) {
+        dialog.AddCheckBox(id, args.WideText(8), args.Int(3), args.Int(4), args.Int(5), args.Int(6), args.Bool(7));
+    });
+}
+
+// The group comes before the place.
+int AddRadioButton(lua_State* L) {
+    return AddControl(L, [](CDXUTDialog& dialog, int id, const LuaArgs& args) {
+        dialog.AddRadioButton(id, static_cast<unsigned>(args.Int(3)), args.WideText(9), args.Int(4), args.Int(5),
+                              args.Int(6), args.Int(7), args.Bool(8));
+    });
+}
+
+int AddComboBox(lua_State* L) {
+    return AddControl(L, [](CDXUTDialog& dialog, int id, const LuaArgs& args) {
+        dialog.AddComboBox(id, args.Int(3), args.Int(4), args.Int(5), args.Int(6));
+    });
+}
+
+// The minimum, the maximum, then the value.
+int AddSlider(lua_State* L) {
+    return AddControl(L, [](CDXUTDialog& dialog, int id, const LuaArgs& args) {
+        dialog.AddSlider(id, args.Int(3), args.Int(4), args.Int(5), args.Int(6), args.Int(7), args.Int(8), args.Int(9));
+    });
+}
+
+int AddListBox(lua_State* L) {
+    return AddControl(L, [](CDXUTDialog& dialog, int id, const LuaArgs& args) {
+        dialog.AddListBox(id, args.Int(3), args.Int(4), args.Int(5), args.Int(6),
+                          args.Bool(7) ? CDXUTListBox::kMultiSelection : 0);
+    });
+}
+
 int AddEditBox(lua_State* L) {
     return AddControl(L, [](CDXUTDialog& dialog, int id, const LuaArgs& args) {
         dialog.AddEditBox(id, args.WideText(7), args.Int(3), args.Int(4), args.Int(5), args.Int(6));
@@ -134,8 +175,14 @@ int ControlGetSize(lua_State* L) {
 
 std::vector<ScriptFunction> GUIFunctions() {
     return {
+        {"AddButton", InToolkit<AddButton>},
+        {"AddCheckBox", InToolkit<AddCheckBox>},
+        {"AddComboBox", InToolkit<AddComboBox>},
         {"AddEditBox", InToolkit<AddEditBox>},
+        {"AddListBox", InToolkit<AddListBox>},
         {"AddPicture", InToolkit<AddPicture>},
+        {"AddRadioButton", InToolkit<AddRadioButton>},
+        {"AddSlider", InToolkit<AddSlider>},
         {"AddStatic", InToolkit<AddStatic>},
         {"ControlGetPosition", InToolkit<ControlGetPosition>},
         {"ControlGetSize", InToolkit<ControlGetSize>},

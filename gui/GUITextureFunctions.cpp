@@ -4,6 +4,7 @@
 // A colour channel is the low 8 bits of the number truncated toward zero (300 is 44, -1 is 255).
 #include "app/Globals.h"
 #include "common/Color.h"
+#include "gui/CDXUTButton.h"
 #include "gui/CDXUTEditBox.h"
 #include "gui/CDXUTPicture.h"
 #include "gui/GUIManager.h"
@@ -62,13 +63,50 @@ int GUIRegisterTexture(lua_State* L) {
     return 0;
 }
 
-int EditBoxSetTexture(lua_State* L) {
+// The rectangle sizes of the elements from 0 on, in the order their texture names come.
+using ElementSizes = std::vector<platform::Point> (*)(const TextureSides&);
+
+int SetTextures(lua_State* L, DXUTControlType type, ElementSizes sizesOf) {
     const LuaArgs args(L);
-    if (auto* box = ControlAt<CDXUTEditBox>(args, DXUTControlType::EditBox)) {
-        const TextureSides sides = SidesOf(*box);
-        Dress(*box, args, 0, sides.w, sides.h);
-    }
+    CDXUTControl* control = ControlAt<CDXUTControl>(args, type);
+    if (!control) return 0;
+    unsigned element = 0;
+    for (const platform::Point size : sizesOf(SidesOf(*control))) Dress(*control, args, element++, size.x, size.y);
     return 0;
+}
+
+std::vector<platform::Point> TwoFullLayers(const TextureSides& s) { return {{s.w, s.h}, {s.w, s.h}}; }
+
+int SetButtonTexture(lua_State* L) { return SetTextures(L, DXUTControlType::Button, TwoFullLayers); }
+int CheckBoxSetTexture(lua_State* L) { return SetTextures(L, DXUTControlType::CheckBox, TwoFullLayers); }
+int RadioButtonSetTexture(lua_State* L) { return SetTextures(L, DXUTControlType::RadioButton, TwoFullLayers); }
+
+// The track, then the button, a square of the height.
+int SliderSetTexture(lua_State* L) {
+    return SetTextures(L, DXUTControlType::Slider, [](const TextureSides& s) {
+        return std::vector<platform::Point>{{s.w, s.h}, {s.h, s.h}};
+    });
+}
+
+// The main box, the button, the drop-down and the selection.
+int ComboBoxSetTexture(lua_State* L) {
+    return SetTextures(L, DXUTControlType::ComboBox, [](const TextureSides& s) {
+        return std::vector<platform::Point>{{s.d, s.h}, {s.h, s.h}, {s.d, 16}, {s.d, s.d}};
+    });
+}
+
+// The box, then the selection bar, one row of 16 pixels.
+int SetListBoxTexture(lua_State* L) {
+    return SetTextures(L, DXUTControlType::ListBox, [](const TextureSides& s) {
+        return std::vector<platform::Point>{{s.w, s.h}, {s.w, 16}};
+    });
+}
+
+// The text area only; the border pieces keep theirs.
+int EditBoxSetTexture(lua_State* L) {
+    return SetTextures(L, DXUTControlType::EditBox, [](const TextureSides& s) {
+        return std::vector<platform::Point>{{s.w, s.h}};
+    });
 }
 
 // The picture keeps the colour its image had for the state it shows now.
@@ -89,6 +127,18 @@ void SetStateColor(CDXUTControl* control, unsigned element, const LuaArgs& args)
     CDXUTElement* target = control ? control->GetElement(element) : nullptr;
     const int state = args.Int(3);
     if (target && state >= 0 && state < DXUTState::Count) target->textureColor.states[state] = ArgbAt(args, 4, true);
+}
+
+int SetButtonBGBlend(lua_State* L) {
+    const LuaArgs args(L);
+    SetStateColor(ControlAt<CDXUTButton>(args, DXUTControlType::Button), 0, args);
+    return 0;
+}
+
+int SetButtonFGBlend(lua_State* L) {
+    const LuaArgs args(L);
+    SetStateColor(ControlAt<CDXUTButton>(args, DXUTControlType::Button), 1, args);
+    return 0;
 }
 
 int SetPictureBlend(lua_State* L) {
@@ -141,14 +191,22 @@ int GUIDrawPolyLine(lua_State* L) {
 
 std::vector<ScriptFunction> GUITextureFunctions() {
     return {
+        {"CheckBoxSetTexture", InToolkit<CheckBoxSetTexture>},
+        {"ComboBoxSetTexture", InToolkit<ComboBoxSetTexture>},
         {"ControlSetTextColor", InToolkit<ControlSetTextColor>},
         {"EditBoxSetCaratColor", InToolkit<EditBoxSetCaratColor>},
         {"EditBoxSetTexture", InToolkit<EditBoxSetTexture>},
         {"GUIDrawPolyLine", InToolkit<GUIDrawPolyLine>},
         {"GUIDrawRect", InToolkit<GUIDrawRect>},
         {"GUIRegisterTexture", InToolkit<GUIRegisterTexture>},
+        {"RadioButtonSetTexture", InToolkit<RadioButtonSetTexture>},
+        {"SetButtonBGBlend", InToolkit<SetButtonBGBlend>},
+        {"SetButtonFGBlend", InToolkit<SetButtonFGBlend>},
+        {"SetButtonTexture", InToolkit<SetButtonTexture>},
+        {"SetListBoxTexture", InToolkit<SetListBoxTexture>},
         {"SetPictureBlend", InToolkit<SetPictureBlend>},
         {"SetPictureFadeEnabled", InToolkit<SetPictureFadeEnabled>},
         {"SetPictureTexture", InToolkit<SetPictureTexture>},
+        {"SliderSetTexture", InToolkit<SliderSetTexture>},
     };
 }

@@ -31,6 +31,8 @@ bool LuaArgs::IsText(int index) const {
 
 bool LuaArgs::IsBoolean(int index) const { return index <= count_ && lua_type(L_, index) == LUA_TBOOLEAN; }
 
+bool LuaArgs::IsString(int index) const { return index <= count_ && lua_type(L_, index) == LUA_TSTRING; }
+
 int LuaArgs::Int(int index) const { return TruncateToInt(Number(index)); }
 
 double LuaArgs::Number(int index) const { return index <= count_ ? lua_tonumber(L_, index) : 0.0; }

@@ -26,6 +26,8 @@ public:
     // A Lua string or number: what lua_isstring says, without converting anything in place.
     bool IsText(int index) const;
     bool IsBoolean(int index) const;
+    // Of the Lua type string: a number is not one, even where it could be read as a text.
+    bool IsString(int index) const;
 
     // Truncated toward zero to a 32-bit int.
     int Int(int index) const;

@@ -1,5 +1,6 @@
-// GUIs in the real program: its static text in "Arial" 14 inside its box
-// and its picture at its place in a captured frame, before and after a device loss.
+// GUIs made by scripts in the real program: a static text and a picture at their places in
+// captured frames, typing into an edit box, and a menu of every kind of control driven by posted
+// messages.
 #include "platform/Image.h"
 #include "tests/e2e/GameRun.h"
 
@@ -7,6 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace {
@@ -144,6 +146,132 @@ NewGlobalProcess("Typist", "")
     std::string typed;
     for (int i = 0; i < 13; ++i) typed += "EditChange ";
     EXPECT_EQ(run.out, "Hello, |" + typed + "\nHello, w\xC3\xB6rld|EditChange String \n");
+}
+
+
+// A menu GUI with one control of each kind, driven by posted mouse and key messages: every
+// control event reaches the GUI as the cue <gui><control><kind>, with the values the getters read
+// back, and the frame after the combo box opened shows its list with the row under the pointer
+// highlighted beside the list box's selected item, in the built-in skin.
+TEST(Gui, AMenuReportsEveryControlEventAsACueAndShowsTheOpenComboAndTheSelection) {
+    // The GUI at (50, 50). Rows are 14 pixels: the list's first row starts at screen y 66, the
+    // combo's open list's at 213.
+    const std::filesystem::path game = MakeGame({{"Resources/main.lua", R"(
+local scene = NewScene("World")
+MakeActiveScene(scene)
+local function Joined(...) return table.concat({...}, " ") end
+local reads = {
+  StartClick = function() return "" end,
+  SoundCheckChange = function() return tostring(CheckBoxGetChecked("Menu", "Sound")) end,
+  EasyRadioChange = function() return tostring(RadioButtonGetChecked("Menu", "Easy")) end,
+  HardRadioChange = function()
+    return tostring(RadioButtonGetChecked("Menu", "Easy")) .. " " .. tostring(RadioButtonGetChecked("Menu", "Hard"))
+  end,
+  VolumeSliderChange = function() return SliderGetValue("Menu", "Volume") end,
+  LevelListSelect = function() return Joined(GetListBoxSelected("Menu", "Level")) end,
+  LevelListSelectEnd = function() return Joined(GetListBoxSelected("Menu", "Level")) end,
+  SizeComboChange = function() return Joined(ComboBoxGetSelected("Menu", "Size")) end,
+  NameEditChange = function() return EditBoxGetText("Menu", "Name") end,
+  NameString = function() return EditBoxGetText("Menu", "Name") end,
+}
+function Menu_Init(id)
+  for event, read in pairs(reads) do
+    ListenForCue(id, "Menu" .. event)
+    _G["Menu_Menu" .. event] = function(self) print("Menu" .. event .. " " .. read()) end
+  end
+end
+function Menu_Update(id, dt) end
+NewGUI("Menu", "menu")
+GUISetPosition("Menu", 50, 50)
+AddButton("Menu", "Start", 10, 10, 100, 30, "Start")
+AddCheckBox("Menu", "Sound", 10, 50, 120, 20, false, "Sound")
+AddRadioButton("Menu", "Easy", 1, 10, 80, 120, 20, true, "Easy")
+AddRadioButton("Menu", "Hard", 1, 10, 110, 120, 20, false, "Hard")
+AddComboBox("Menu", "Size", 200, 130, 150, 24)
+ComboBoxAddLine("Menu", "Size", "Small")
+ComboBoxAddLine("Menu", "Size", "Medium")
+ComboBoxAddLine("Menu", "Size", "Large", "L")
+AddSlider("Menu", "Volume", 10, 140, 100, 20, 0, 100, 50)
+AddListBox("Menu", "Level", 200, 10, 150, 100, false)
+for _, text in ipairs({"North", "East", "South", "West"}) do ListBoxAddLine("Menu", "Level", text) end
+AddEditBox("Menu", "Name", 10, 170, 150, 30, "")
+local function Click(x, y)
+  local at = x + y * 65536
+  TestPostMessage(0x0201, 1, at)
+  TestPostMessage(0x0202, 0, at)
+end
+local function Type(key, char)
+  TestPostMessage(0x0100, key, 1)
+  TestPostMessage(0x0102, char, 1)
+  TestPostMessage(0x0101, key, 1)
+end
+frame = 0
+function Driver_Init(id) end
+function Driver_Update(id, dt)
+  frame = frame + 1
+  if frame == 1 then
+    SetMCEnabled(true)  -- dialogs take mouse messages only with the software cursor on
+    Click(70, 70)     -- the button
+    Click(65, 105)    -- the check box
+    Click(65, 165)    -- radio button Hard
+    Click(150, 200)   -- the slider's track, right of its button
+    Click(280, 85)    -- the list's second row
+    TestPostMessage(0x0100, 0x28, 1)  -- Down: the third row
+  elseif frame == 2 then
+    Click(300, 190)   -- opens the combo box
+  elseif frame == 3 then
+    TestPostMessage(0x0200, 0, 290 + 234 * 65536)  -- over the open list's second row
+  elseif frame == 4 then
+    Click(290, 248)   -- its third row
+  elseif frame == 5 then
+    Click(100, 235)   -- into the edit box
+    Type(0x41, 65)
+    Type(0x4C, 108)
+    Type(0x0D, 13)
+  end
+end
+NewGlobalProcess("Driver", "")
+)"}});
+    ASSERT_TRUE(SaveSolidPng(game / "Resources/Sprites/Overlay/default.png", 8, 8, kBlack));
+    const std::filesystem::path shots = game / "shots";
+    GameOptions options;
+    options.frames = 7;
+    options.testHost = true;
+    options.env["PROSCENIUM_CAPTURE"] = "4:" + shots.string();
+    const GameRun run = RunGame(game, options);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+
+    EXPECT_EQ(run.out,
+              "MenuStartClick \n"
+              "MenuSoundCheckChange true\n"
+              "MenuHardRadioChange false true\n"  // the clearing of Easy is not the user's doing
+              "MenuVolumeSliderChange 51\n"       // one step along the track
+              "MenuVolumeSliderChange 51\n"       // and the release
+              "MenuLevelListSelect 1 East\n"
+              "MenuLevelListSelectEnd 1 East\n"
+              "MenuLevelListSelect 2 South\n"     // Down
+              "MenuSizeComboChange 2 Large L\n"   // the item's data comes third
+              "MenuNameEditChange A\n"
+              "MenuNameEditChange Al\n"
+              "MenuNameString Al\n");
+
+    const std::optional<platform::Image> frame = platform::LoadImage((shots / "frame-4.png").string());
+    ASSERT_TRUE(frame);
+    const auto bluish = [](uint32_t c) {
+        const int r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
+        return b > r + 60 && b > g + 30;
+    };
+    const auto light = [](uint32_t c) {
+        return ((c >> 16) & 0xFF) > 200 && ((c >> 8) & 0xFF) > 200 && (c & 0xFF) > 200;
+    };
+    // The open list: pale below its rows, the second row under its selection bar, not the first.
+    EXPECT_TRUE(light(At(*frame, 300, 318))) << std::hex << At(*frame, 300, 318);
+    EXPECT_TRUE(bluish(At(*frame, 255, 234))) << std::hex << At(*frame, 255, 234);
+    EXPECT_FALSE(bluish(At(*frame, 255, 220))) << std::hex << At(*frame, 255, 220);
+    // The list box: its third row selected, its first not.
+    EXPECT_TRUE(bluish(At(*frame, 258, 101))) << std::hex << At(*frame, 258, 101);
+    EXPECT_TRUE(light(At(*frame, 258, 73))) << std::hex << At(*frame, 258, 73);
 }
 
 }  // namespace

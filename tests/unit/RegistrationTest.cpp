@@ -56,6 +56,25 @@ TEST(Registration, TheTableHoldsExactlyTheLandedFamiliesOnce) {
         // networking
         "NetConnect", "NetConnectionCount", "NetDisconnect", "NetEndHost", "NetExcludeCue", "NetInit", "NetShoutCue",
         "NetShutdown", "NetStartHost", "NetWhisperCue", "UDPBroadcast", "UDPSendTo", "UDPStartListen", "UDPStopListen",
+        // GUIs and their controls
+        "AddButton", "AddCheckBox", "AddComboBox", "AddEditBox", "AddListBox", "AddPicture", "AddRadioButton",
+        "AddSlider", "AddStatic", "ControlGetPosition", "ControlGetSize", "ControlRemove", "ControlSetPosition",
+        "ControlSetSize", "GUIEnableKeyboardInput", "GUIEnableMouseInput", "GUIEnableNonUserEvents", "GUISetCaption",
+        "GUISetCaptionHeight", "GUISetMinimized", "GUISetPosition", "GUISetSize", "GUISetVisible", "HideGUIs",
+        "NewGUI", "PopGUIs", "PushGUIs",
+        // GUI textures, colours and drawing
+        "CheckBoxSetTexture", "ComboBoxSetTexture", "ControlSetTextColor", "EditBoxSetCaratColor",
+        "EditBoxSetTexture", "GUIDrawPolyLine", "GUIDrawRect", "GUIRegisterTexture", "RadioButtonSetTexture",
+        "SetButtonBGBlend", "SetButtonFGBlend", "SetButtonTexture", "SetListBoxTexture", "SetPictureBlend",
+        "SetPictureFadeEnabled", "SetPictureTexture", "SliderSetTexture",
+        // control values, texts and items
+        "CheckBoxGetChecked", "CheckBoxSetChecked", "ComboBoxAddLine", "ComboBoxClear", "ComboBoxGetSelected",
+        "ComboBoxSetSelected", "ControlFocus", "ControlGetEnabled", "ControlGetVisible", "ControlSetEnabled",
+        "ControlSetVisible", "EditBoxClearText", "EditBoxGetText", "EditBoxSetText", "GUIClearFocus",
+        "GetListBoxScrollBarWidth", "GetListBoxSelected", "ListBoxAddLine", "ListBoxClear", "ListBoxRemoveLine",
+        "ListBoxScrollBarSetVisibility", "ListBoxScrollToBottom", "ListBoxSelect", "ListBoxSort",
+        "RadioButtonGetChecked", "RadioButtonSetChecked", "SetButtonText", "SetListBoxScrollBarWidth",
+        "SliderGetValue", "SliderSetValue", "StaticSetText",
     };
     // clang-format on
     std::multiset<std::string> registered;

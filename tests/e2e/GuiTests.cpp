@@ -148,7 +148,6 @@ NewGlobalProcess("Typist", "")
     EXPECT_EQ(run.out, "Hello, |" + typed + "\nHello, w\xC3\xB6rld|EditChange String \n");
 }
 
-
 // A menu GUI with one control of each kind, driven by posted mouse and key messages: every
 // control event reaches the GUI as the cue <gui><control><kind>, with the values the getters read
 // back, and the frame after the combo box opened shows its list with the row under the pointer
@@ -250,8 +249,8 @@ NewGlobalProcess("Driver", "")
               "MenuVolumeSliderChange 51\n"       // and the release
               "MenuLevelListSelect 1 East\n"
               "MenuLevelListSelectEnd 1 East\n"
-              "MenuLevelListSelect 2 South\n"     // Down
-              "MenuSizeComboChange 2 Large L\n"   // the item's data comes third
+              "MenuLevelListSelect 2 South\n"    // Down
+              "MenuSizeComboChange 2 Large L\n"  // the item's data comes third
               "MenuNameEditChange A\n"
               "MenuNameEditChange Al\n"
               "MenuNameString Al\n");
@@ -272,6 +271,96 @@ NewGlobalProcess("Driver", "")
     // The list box: its third row selected, its first not.
     EXPECT_TRUE(bluish(At(*frame, 258, 101))) << std::hex << At(*frame, 258, 101);
     EXPECT_TRUE(light(At(*frame, 258, 73))) << std::hex << At(*frame, 258, 73);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace test_colors;
+
+// Alpha is made first and Zed over it at the same place, each with a button Ok at the same spot
+// and a rectangle drawn from its _Update: Zed covers Alpha, yet a click reaches Alpha's button
+// first, by name. A hidden or minimized GUI takes no messages, and a hidden one still draws what
+// its _Update draws.
+TEST(Gui, GuisAreDrawnInCreationOrderAndOfferedMessagesInNameOrder) {
+    const std::filesystem::path game = MakeGame({{"Resources/main.lua", R"(
+MakeActiveScene(NewScene("World"))
+function Alpha_Init() end
+function Zed_Init() end
+function Alpha_Update() GUIDrawRect("Alpha", 0, 0, 50, 50, 255, 0, 0) end
+function Zed_Update() GUIDrawRect("Zed", 0, 25, 50, 75, 0, 0, 255) end
+for _, name in ipairs({"Alpha", "Zed"}) do
+  NewGUI(name, "")
+  GUISetPosition(name, 100, 100)
+  AddButton(name, "Ok", 100, 0, 100, 30, name)
+  ListenForCue(1, name .. "OkClick")
+  _G["Play_" .. name .. "OkClick"] = function() print(frame .. " " .. name .. "OkClick") end
+end
+local function Click(x, y)
+  TestPostMessage(0x0201, 1, x + y * 65536)
+  TestPostMessage(0x0202, 0, x + y * 65536)
+end
+frame = 0
+function Driver_Init() end
+function Driver_Update()
+  frame = frame + 1
+  if frame == 1 then SetMCEnabled(true) end
+  if frame == 2 then GUISetVisible("Alpha", false) end
+  if frame == 3 then GUISetVisible("Alpha", true) GUISetMinimized("Alpha", true) end
+  if frame == 4 then GUISetMinimized("Alpha", false) end
+  Click(250, 115)
+end
+NewGlobalProcess("Driver", "")
+)"}});
+    ASSERT_TRUE(SaveSolidPng(game / "Resources/Sprites/Overlay/default.png", 8, 8, kBlack));
+    const CapturedRun captured = RunCapturing(game, 5, {1, 2}, true);
+    ASSERT_EQ(captured.run.exitCode, 0) << captured.run.err;
+    EXPECT_EQ(captured.run.err, "");
+    EXPECT_EQ(captured.run.out, "1 AlphaOkClick\n2 ZedOkClick\n3 ZedOkClick\n4 AlphaOkClick\n");
+    for (const int frame : {1, 2}) {
+        EXPECT_EQ(PixelAt(captured, frame, 110, 110), kRed) << frame;
+        EXPECT_EQ(PixelAt(captured, frame, 140, 110), kBlue) << frame;
+        EXPECT_EQ(PixelAt(captured, frame, 160, 110), kBlue) << frame;
+        EXPECT_EQ(PixelAt(captured, frame, 180, 110), kBlack) << frame;
+    }
+}
+
+// Three GUIs with a button each, Two hidden: push and hide, push again, pop twice, pop an empty
+// stack, and hide after the name Three was made again, which leaves the earlier Three shown.
+TEST(Gui, PushHideAndPopSaveAndRestoreWhichGuisAreShown) {
+    const std::filesystem::path game = MakeGame({{"Resources/main.lua", R"(
+MakeActiveScene(NewScene("World"))
+for i, name in ipairs({"One", "Two", "Three"}) do
+  _G[name .. "_Init"] = function() end
+  _G[name .. "_Update"] = function() end
+  NewGUI(name, "")
+  GUISetPosition(name, i * 100, 100)
+  AddButton(name, "b", 0, 0, 60, 30, "")
+end
+GUISetVisible("Two", false)
+frame = 0
+function Driver_Init() end
+function Driver_Update()
+  frame = frame + 1
+  if frame == 2 then PushGUIs() HideGUIs() end
+  if frame == 3 then PushGUIs() GUISetVisible("Two", true) end
+  if frame == 4 then PopGUIs() end
+  if frame == 5 then PopGUIs() end
+  if frame == 6 then PopGUIs() NewGUI("Three", "") HideGUIs() end
+end
+NewGlobalProcess("Driver", "")
+)"}});
+    ASSERT_TRUE(SaveSolidPng(game / "Resources/Sprites/Overlay/default.png", 8, 8, kBlack));
+    const CapturedRun captured = RunCapturing(game, 6, {1, 2, 3, 4, 5, 6});
+    ASSERT_EQ(captured.run.exitCode, 0) << captured.run.err;
+    const auto shown = [&](int frame) {
+        std::string which;
+        for (int i = 1; i <= 3; ++i) which += PixelAt(captured, frame, i * 100 + 5, 105) != kBlack ? '1' : '0';
+        return which;
+    };
+    const std::vector<std::string> expected = {"101", "000", "010", "000", "101", "001"};
+    for (int frame = 1; frame <= 6; ++frame) EXPECT_EQ(shown(frame), expected[frame - 1]) << frame;
 }
 
 }  // namespace

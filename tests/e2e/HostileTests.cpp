@@ -43,6 +43,7 @@ end
 failures = 0
 function CallEverything(ids)
   for _, name in ipairs(names) do
+    ArmGUIs()
     for _, args in ipairs(argsets(ids)) do
       local ok, message = pcall(_G[name], unpack(args, 1, table.maxn(args)))
       if not ok then failures = failures + 1; print("raised: " .. name .. ": " .. tostring(message)) end
@@ -52,7 +53,7 @@ end
 function Hostile_Update(id, dt)
   frame = (frame or 0) + 1
   print("frame " .. frame)
-  if frame == 1 then CallEverything({1, victim, system, NewGlobalProcess("Victim", ""), 12345}) end
+  if frame == 1 then CallEverything(WithGUIs({1, victim, system, NewGlobalProcess("Victim", ""), 12345})) end
   if frame == 2 then print("failures " .. failures); CloseGame() end
 end
 function Victim_Update(id, dt) end
@@ -66,7 +67,57 @@ system = NewParticleSystem("", "", arena, "name", "name")
 NewParticleEmitter(system, "name", "p", 8, 8, 100)
 SetPEEmitRates(system, "name", 100, 200)
 SetPELifetimes(system, "name", 1, 3)
-CallEverything({1, victim, system})
+-- GUIs with a live control of every kind: named "name" in the GUIs named after their kind (which
+-- the id lists pass), "y" in the GUI "x", "" in the GUI "" and "name" in the GUI "1", so that the
+-- sets of arguments reach them. Each is made anew before every function, since the calls remove,
+-- rebind and restyle them, and changes by scripts report their events.
+local adders = {
+  Button = function(g, c) AddButton(g, c, 0, 0, 100, 30, "b") end,
+  Static = function(g, c) AddStatic(g, c, 0, 40, 100, 20, "s") end,
+  CheckBox = function(g, c) AddCheckBox(g, c, 0, 70, 100, 20, true, "c") end,
+  Radio = function(g, c) AddRadioButton(g, c, 1, 0, 100, 100, 20, true, "r") end,
+  Combo = function(g, c)
+    AddComboBox(g, c, 0, 130, 100, 24)
+    ComboBoxAddLine(g, c, "a", "data")
+    ComboBoxAddLine(g, c, "b")
+  end,
+  Slider = function(g, c) AddSlider(g, c, 0, 160, 100, 20, 0, 100, 50) end,
+  Edit = function(g, c) AddEditBox(g, c, 0, 190, 100, 30, "e") end,
+  List = function(g, c)
+    AddListBox(g, c, 0, 230, 100, 60, true)
+    ListBoxAddLine(g, c, "a", "data")
+    ListBoxAddLine(g, c, "b")
+  end,
+  Picture = function(g, c) AddPicture(g, c, 0, 300, 50, 50) end,
+}
+local armed = {{"x", "y", adders.List}, {"", "", adders.Edit}, {"1", "name", adders.Combo}}
+guiNames = {}
+for kind, add in pairs(adders) do
+  armed[#armed + 1] = {"gui" .. kind, "name", add}
+  guiNames[#guiNames + 1] = "gui" .. kind
+end
+for _, entry in ipairs(armed) do
+  _G[entry[1] .. "_Init"] = function() end
+  _G[entry[1] .. "_Update"] = function() end
+  NewGUI(entry[1], "")
+  GUIRegisterTexture(entry[1], "value", "missing.png")
+  GUIEnableNonUserEvents(entry[1], true)
+end
+function ArmGUIs()
+  for _, entry in ipairs(armed) do
+    ControlRemove(entry[1], entry[2])
+    entry[3](entry[1], entry[2])
+  end
+end
+function WithGUIs(ids)
+  for _, name in ipairs(guiNames) do ids[#ids + 1] = name end
+  return ids
+end
+-- Once from inside the drawing of the GUIs, where the drawing functions draw.
+function guiButton_Update(id, dt)
+  if frame == 1 and not drawnOnce then drawnOnce = true; CallEverything(WithGUIs({})) end
+end
+CallEverything(WithGUIs({1, victim, system}))
 -- The driver is made after the top-level calls, which kill and rename every process they reach.
 NewGlobalProcess("Hostile", "")
 print("top level done")

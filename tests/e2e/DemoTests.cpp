@@ -1,5 +1,5 @@
 // The demo game the README runs: it must play through its title and level headless, with no
-// error box, and its frames must show the title first and the level later.
+// error box, and its frames must show the title with its menu first and the level later.
 #include "tests/e2e/GameRun.h"
 
 #include "platform/Image.h"
@@ -55,6 +55,12 @@ TEST(Demo, PlaysTitleAndLevelHeadlessWithoutAnErrorBox) {
     ASSERT_TRUE(title && level);
     EXPECT_GT(title->red, title->blue + 50);
     EXPECT_GT(level->blue, level->red + 50);
+    // The title's menu lies on its panel at the bottom, gone in the level.
+    const std::optional<Channels> menu = PixelOf(run.folder / "captured" / "frame-96.png", 600, 500);
+    const std::optional<Channels> later = PixelOf(run.folder / "captured" / "frame-560.png", 600, 500);
+    ASSERT_TRUE(menu && later);
+    EXPECT_EQ(menu->red * 65536 + menu->green * 256 + menu->blue, 60 * 65536 + 12 * 256 + 16);
+    EXPECT_NE(later->red * 65536 + later->green * 256 + later->blue, 60 * 65536 + 12 * 256 + 16);
     fs::remove_all(run.folder);
 }
 

@@ -1,5 +1,5 @@
--- The demo game: a title that fades into a small level, where a hero walks along a floor,
--- picks up gems and dodges a patrolling guard. Without a keyboard (or after a few seconds
+-- The demo game: a title with a menu that fades into a small level, where a hero walks along a
+-- floor, picks up gems and dodges a patrolling guard. Without a keyboard (or after a few seconds
 -- without a key) the hero walks by itself, so a headless run shows the game being played.
 
 local VK_SPACE, VK_LEFT, VK_RIGHT = 0x20, 0x25, 0x27
@@ -22,6 +22,7 @@ local held = {}
 local cameraOnHero, leaving = false, false
 local hitUntil, safeUntil = 0, 0
 local attractDirection = 1
+local walkSpeed, dustOn = WALK_SPEED, true -- set in the title's menu
 
 local function Scenery(sprite, layer, x, y)
   local id = NewProp("", "scenery", level, layer)
@@ -120,9 +121,9 @@ function Hero_Update(id, dt)
     Walk(0)
   elseif Attracting() then
     if x > LEVEL_WIDTH - 100 then attractDirection = -1 elseif x < 100 then attractDirection = 1 end
-    Walk(attractDirection * WALK_SPEED)
+    Walk(attractDirection * walkSpeed)
   else
-    Walk(KeyDirection() * WALK_SPEED)
+    Walk(KeyDirection() * walkSpeed)
   end
   -- Keep to the stage.
   if x < 30 or x > LEVEL_WIDTH - 30 then
@@ -131,7 +132,7 @@ function Hero_Update(id, dt)
   local alpha = clock < safeUntil and 128 or 255
   SetSpriteColor(id, 255, 255, 255, alpha)
   local vx = GetVelocity(id)
-  local dust = vx ~= 0 and 1 or 0
+  local dust = (vx ~= 0 and dustOn) and 1 or 0
   SetPEPos(effects, "dust", x - (vx > 0 and 8 or vx < 0 and -8 or 0), y - 2) -- at the trailing foot
   SetPEEmitRates(effects, "dust", 40 * dust, 60 * dust)
 end
@@ -198,7 +199,41 @@ end
 local function LeaveTitle()
   if GetActiveScene() ~= title or leaving then return end
   leaving = true
+  GUISetVisible("Menu", false)
   SceneFadeOut(0.75)
+end
+
+-- The title's menu, a GUI of the runtime's built-in controls over a panel drawn each frame. Its
+-- controls raise the cues <GUI><control><event>, here heard by the GUI itself.
+function Menu_Init(id)
+  for _, cue in ipairs({ "MenuPlayClick", "MenuDustCheckChange", "MenuSpeedSliderChange" }) do
+    ListenForCue(id, cue)
+  end
+end
+
+-- A GUI's _Update runs, and what it draws shows, also while the GUI is hidden.
+function Menu_Update(id, dt)
+  if leaving then return end
+  GUIDrawRect("Menu", 0, 0, 88, 420, 60, 12, 16) -- top, left, bottom, right; drawn under the controls
+end
+
+function Menu_MenuPlayClick() LeaveTitle() end
+
+function Menu_MenuDustCheckChange()
+  dustOn = CheckBoxGetChecked("Menu", "Dust")
+end
+
+function Menu_MenuSpeedSliderChange()
+  walkSpeed = SliderGetValue("Menu", "Speed")
+end
+
+local function BuildMenu()
+  NewGUI("Menu", "menu")
+  GUISetPosition("Menu", 190, 496)
+  AddButton("Menu", "Play", 10, 10, 120, 32, "Play")
+  AddCheckBox("Menu", "Dust", 150, 16, 260, 20, true, "Dust under the hero's feet")
+  AddStatic("Menu", "SpeedLabel", 10, 56, 120, 20, "Walking speed")
+  AddSlider("Menu", "Speed", 160, 56, 240, 20, 100, 300, WALK_SPEED)
 end
 
 function Play_FadeOutComplete()
@@ -264,6 +299,7 @@ end
 
 BuildLayers()
 BuildEffects()
+BuildMenu()
 hero = NewActor("Hero", "hero", level, "main")
 guard = NewActor("Guard", "guard", level, "main")
 SpawnGems()
@@ -280,4 +316,4 @@ SetOverlay(title, "title")
 OverlayEnabled(title, true)
 SceneFadeIn(title, 1)
 NewGlobalProcess("Director", "director")
-print("Proscenium demo: the title fades in; the level follows after 2.5 s or any key")
+print("Proscenium demo: the title fades in; the level follows after 2.5 s, any key or Play")

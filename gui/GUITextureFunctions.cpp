@@ -10,6 +10,7 @@
 #include "gui/GUIManager.h"
 #include "gui/GUIScripting.h"
 #include "platform/Rect.h"
+#include "platform/TextureLoader.h"
 
 #include <lua.hpp>
 
@@ -25,23 +26,16 @@ uint32_t ArgbAt(const LuaArgs& args, int first, bool withAlpha) {
                      withAlpha ? args.ColorChannel(first + 3) : 255.0f);
 }
 
-// The smallest power of two that is at least the size, 1 for a size of 1 or less. Past 2^30,
-// the largest power of two an int holds, it stays there.
-int PowerOfTwoAtLeast(int size) {
-    int power = 1;
-    while (power < size && power < (1 << 30)) power *= 2;
-    return power;
-}
-
-// The texture rectangle sides the texture functions use: W and H from the control's width and
-// height, D from its width minus its height, read now.
+// The texture rectangle sides the texture functions use: the smallest powers of two at least the
+// control's width (W) and height (H) and its width minus its height (D), read now; 1 for a size of
+// 1 or less, and no more than 2^30, the largest power of two an int holds.
 struct TextureSides {
     int w, h, d;
 };
 
 TextureSides SidesOf(const CDXUTControl& control) {
-    return {PowerOfTwoAtLeast(control.GetWidth()), PowerOfTwoAtLeast(control.GetHeight()),
-            PowerOfTwoAtLeast(platform::SaturatedSub(control.GetWidth(), control.GetHeight()))};
+    return {platform::PowerOfTwoAtLeast(control.GetWidth()), platform::PowerOfTwoAtLeast(control.GetHeight()),
+            platform::PowerOfTwoAtLeast(platform::SaturatedSub(control.GetWidth(), control.GetHeight()))};
 }
 
 // Element `element` takes the texture that argument 3 + `element` names for this GUI (the

@@ -127,6 +127,23 @@ GUIRegisterTexture("A", "t", "a3.png")
     EXPECT_NE(Gui("B").dialog.GetTexture(2), nullptr);
 }
 
+// The pair (Menu, face) keeps the index of the first Menu when the name is made again; the new
+// dialog has no slot of that index, so the button's face draws nothing, while its layer, given a
+// name never registered, draws the built-in skin.
+TEST_F(GuiScript, ATextureIndexOutsideTheDialogsTableDrawsNothing) {
+    Run(R"(
+GUIRegisterTexture("Menu", "face", "face.png")
+NewGUI("Menu", "")
+AddButton("Menu", "b", 0, 0, 100, 30, "")
+SetButtonTexture("Menu", "b", "face", "none")
+)");
+    ASSERT_EQ(Element("b", 0).textureIndex, 1u);
+    Gui().dialog.OnRender(0.25f);
+    int sprites = 0;
+    for (const DrawCall& call : calls) sprites += call.kind == DrawCall::Sprite ? 1 : 0;
+    EXPECT_EQ(sprites, 1);
+}
+
 TEST_F(GuiScript, TextureRectanglesArePowersOfTwoOfTheControlsSize) {
     Run(R"(
 GUIRegisterTexture("Menu", "skin", "skin.png")

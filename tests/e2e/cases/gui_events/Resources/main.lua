@@ -125,10 +125,39 @@ function Renamed_KeyDown(id, key) print("  the earlier GUI heard KeyDown") end
 function Menu_KeyDown(id, key) print("  the new Menu heard KeyDown " .. key) end
 TestPostMessage(0x100, 0x41, 1)
 
+-- Clicks whose handlers remove the control they clicked, and the one beside it.
+function Clicky_Init(id)
+  for _, cue in ipairs({"ClickyAwayClick", "ClickyBoxCheckChange", "ClickyNextClick"}) do ListenForCue(id, cue) end
+end
+function Clicky_Update() end
+function Clicky_ClickyAwayClick()
+  print("  Away clicked: removes itself and Next")
+  ControlRemove("Clicky", "Away")
+  ControlRemove("Clicky", "Next")
+end
+function Clicky_ClickyNextClick() print("  Next clicked") end
+function Clicky_ClickyBoxCheckChange()
+  print("  Box changed to " .. tostring(CheckBoxGetChecked("Clicky", "Box")) .. ": removes itself")
+  ControlRemove("Clicky", "Box")
+  AddCheckBox("Clicky", "Box", 0, 40, 100, 20, false, "again")
+end
+NewGUI("Clicky", "")
+GUISetPosition("Clicky", 400, 0)
+AddButton("Clicky", "Away", 0, 0, 100, 30, "Away")
+AddButton("Clicky", "Next", 0, 0, 100, 30, "Next")
+AddCheckBox("Clicky", "Box", 0, 40, 100, 20, false, "Box")
+
 frames = 0
 function Watch_Init(id) end
 function Watch_Update(id, dt)
   frames = frames + 1
+  if frames == 1 then
+    SetMCEnabled(true)  -- start-up turns the cursor off after main.lua
+    for _, y in ipairs({15, 15, 50, 50}) do
+      TestPostMessage(0x0201, 1, 450 + y * 65536)
+      TestPostMessage(0x0202, 0, 450 + y * 65536)
+    end
+  end
   if frames == 3 then
     print("updates: renamed " .. tostring(renamedUpdates) .. ", new Menu " .. tostring(updates[again]))
   end

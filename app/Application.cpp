@@ -2,8 +2,10 @@
 
 #include "app/Callbacks.h"
 #include "app/Globals.h"
+#include "audio/AudioManager.h"
 #include "common/Screen.h"
 #include "platform/Framework.h"
+#include "platform/MessageBox.h"
 #include "scene/MouseCursor.h"
 #include "scene/OverlayManager.h"
 #include "scene/ResourceCache.h"
@@ -33,7 +35,13 @@ bool InitApp(int argc, char** argv) {
     TheCueManager = new CueManager();
     TheInputManager = new InputManager();
     TheResourceCache = new ResourceCache();
-    // Audio is made here.
+    TheAudioManager = new AudioManager();
+    if (!TheAudioManager->Init()) {
+        platform::ShowMessageBox(
+            "ERROR",
+            "XACT MANAGER DID NOT INITIALIZE PROPERLY: PLEASE TRY UPDATING DIRECTX OR CONTACT THE DEVELOPERS!");
+        return false;
+    }
     TheOverlayManager = new OverlayManager();
     TheScriptManager = new ScriptManager();
     // The network manager is made here.

@@ -1,6 +1,7 @@
 #include "app/Callbacks.h"
 
 #include "app/Globals.h"
+#include "audio/AudioManager.h"
 #include "platform/Device.h"
 #include "scene/LuaScene.h"
 #include "scene/MouseCursor.h"
@@ -35,7 +36,8 @@ void OnFrameMove(double, float dt) {
     if (ThePlay) ThePlay->Update(dt);
     // The safe point: no walk of the update stands on what the scripts destroyed any more.
     FreeBuried();
-    // The audio manager's per-frame work joins here.
+    // Its "SMarker" shouts run scripts, before the ignores they ask for are applied.
+    if (TheAudioManager) TheAudioManager->Update();
     if (TheCueManager) TheCueManager->ApplyPendingIgnores();
     platform::SetWindowText(FrameTitle(GameTitle, DrawDebugEnabled, platform::GetFPS()));
 }
@@ -123,7 +125,8 @@ void OnLostDevice() {
 }
 
 void OnDestroyDevice() {
-    // The audio manager destroys its sound banks first, here.
+    // The sound banks go first: scripts load them again after a device change.
+    if (TheAudioManager) TheAudioManager->DestroySoundBanks();
     if (TheResourceCache) TheResourceCache->Clear();
     // The dialog resources are released here.
     if (TheMouseCursor) TheMouseCursor->ReleaseTextures();

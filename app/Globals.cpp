@@ -1,5 +1,6 @@
 #include "app/Globals.h"
 
+#include "audio/AudioManager.h"
 #include "scene/MouseCursor.h"
 #include "scene/OverlayManager.h"
 #include "scene/ResourceCache.h"
@@ -23,6 +24,7 @@ LuaPlay* ThePlay = nullptr;
 ResourceCache* TheResourceCache = nullptr;
 MouseCursor* TheMouseCursor = nullptr;
 OverlayManager* TheOverlayManager = nullptr;
+AudioManager* TheAudioManager = nullptr;
 
 namespace {
 
@@ -51,7 +53,9 @@ void ShutdownGlobals() {
     // 3. the GUI manager, with every GUI
     // 4. the registry: every remaining script object, then the Lua state
     DeleteGlobal(TheScriptManager);
-    // 5. network, 6. audio
+    // 5. network
+    // 6. audio: after the registry, since the sound cues of dying sprites and emitters reach it
+    DeleteGlobal(TheAudioManager);
     DeleteGlobal(TheOverlayManager);  // 7
     DeleteGlobal(TheResourceCache);   // 8
     DeleteGlobal(TheInputManager);    // 9

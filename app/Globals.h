@@ -3,6 +3,7 @@
 // and again after shutdown has deleted it, so every user checks it first.
 #include <string>
 
+class AudioManager;
 class CueManager;
 class InputManager;
 class LuaPlay;
@@ -26,6 +27,9 @@ extern ResourceCache* TheResourceCache;  // the texture cache
 // Made before start-up with no animation, initialised at its end, deleted last of all.
 extern MouseCursor* TheMouseCursor;
 extern OverlayManager* TheOverlayManager;  // the full-screen images of the screen quads
+// Made and started after the texture cache; a failed start ends start-up. Deleted after every
+// script object, whose sound cues read its linger flag while they die.
+extern AudioManager* TheAudioManager;
 
 // Made before start-up: the mouse cursor, the window title and the flags.
 void InitGlobals();

@@ -48,6 +48,11 @@ void Layer::SetParallax(float x, float y) {
     parallaxY = y;
 }
 
+void Layer::StopAllAudioCues() {
+    ::StopAllAudioCues(actors);
+    ::StopAllAudioCues(props);
+}
+
 void Layer::Render(Camera& camera) {
     const Vector origin = camera.ViewOrigin(parallaxX, parallaxY);
     // Stored before anything is drawn: the particle rendering of this layer reads it there.

@@ -33,6 +33,8 @@ public:
     // For retiring the layer under a walk: takes its actors and props out of the registry at once
     // (their subscriptions are dropped) and leaves them to be freed at the safe point.
     void ReleaseObjects();
+    // The sound cues of the actors, then of the props, then of the particle systems by name.
+    void StopAllAudioCues();
 
     // Filled by the particle script functions: id by object name, and name by id.
     std::map<std::string, int> particleSystems;

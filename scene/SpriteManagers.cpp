@@ -22,3 +22,8 @@ void CollectVisible(const Manager& manager, DrawSet& drawSet, const ViewRect& vi
     for (const int id : manager.ids)
         if (Sprite* sprite = FindObject<Sprite>(id)) sprite->Render(drawSet, view);
 }
+
+void StopAllAudioCues(const Manager& manager) {
+    for (const int id : manager.ids)
+        if (Sprite* sprite = FindObject<Sprite>(id)) sprite->StopAllCues();
+}

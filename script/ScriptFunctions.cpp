@@ -3,9 +3,9 @@
 const std::vector<ScriptFunction>& AllScriptFunctions() {
     static const std::vector<ScriptFunction> functions = [] {
         std::vector<ScriptFunction> all;
-        for (const auto& family :
-             {ObjectFunctions(), CueFunctions(), InputFunctions(), SceneFunctions(), LayerFunctions(),
-              CameraFunctions(), ActorFunctions(), MotionFunctions(), RegionFunctions(), CursorFunctions()})
+        for (const auto& family : {ObjectFunctions(), CueFunctions(), InputFunctions(), SceneFunctions(),
+                                   LayerFunctions(), CameraFunctions(), ActorFunctions(), MotionFunctions(),
+                                   RegionFunctions(), CursorFunctions(), AudioFunctions()})
             all.insert(all.end(), family.begin(), family.end());
         return all;
     }();

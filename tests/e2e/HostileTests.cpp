@@ -62,6 +62,8 @@ print("top level done")
 TEST(HostileScript, EveryFunctionSurvivesBadArguments) {
     const std::string main = "names = {\n" + NameList() + "}\n" + kCalls;
     const auto folder = MakeGame({{"Resources/main.lua", main}});
+    // The audio settings every game ships: start-up ends without them.
+    EXPECT_TRUE(SaveAudioSettings(folder));
     GameOptions options;
     options.frames = 20;
     options.timeoutSeconds = 600;

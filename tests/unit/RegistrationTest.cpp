@@ -44,6 +44,10 @@ TEST(Registration, TheTableHoldsExactlyTheLandedFamiliesOnce) {
         "DeleteRegion", "GetLayerRegionActive", "InRegion", "InRegionType", "InSpriteRegion", "IsPointInRegionType",
         "IsPointInSpriteRegion", "LayerRegionAddPoint", "NewLayerRegion", "NewSpriteRegion", "SetLayerRegionActive",
         "SetSpriteRegionActive",
+        // audio
+        "GetAudioVar", "GetBGMusicName", "LoadSoundBank", "LoadStreamingWaveBank", "LoadWaveBank", "Play3DAudioCue",
+        "PlayAudioCue", "PlayBGMusic", "RegisterAudioCue", "Set3DAudioEnabled", "SetAudioLingerEnabled", "SetAudioVar",
+        "SetVolume", "StopAudioCue", "StopBGMusic", "UnloadSoundBank", "UnloadWaveBank",
     };
     // clang-format on
     std::multiset<std::string> registered;

@@ -11,6 +11,8 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -31,8 +33,11 @@ Reports reports;
 
 void OnNotification(const FACTNotification* note) {
     if (note->type == FACTNOTIFICATIONTYPE_WAVEBANKPREPARED) {
+        // The notification is packed: its pointer may sit at any address.
+        const FACTWaveBank* bank = nullptr;
+        std::memcpy(&bank, reinterpret_cast<const char*>(note) + offsetof(FACTNotification, waveBank), sizeof bank);
         const std::lock_guard lock(reports.mutex);
-        reports.preparedWaveBanks.insert(note->waveBank.pWaveBank);
+        reports.preparedWaveBanks.insert(bank);
     } else if (note->type == FACTNOTIFICATIONTYPE_CUESTOP) {
         reports.cueStopped = true;
     }
@@ -150,6 +155,13 @@ public:
     void DestroyWaveBank(WaveBankId id) override {
         const auto found = waveBanks_.find(id);
         if (found == waveBanks_.end()) return;
+        // The engine destroys the cues playing from the bank along with it: ours go first, so no
+        // handle outlives its cue.
+        std::erase_if(cues_, [&](const auto& entry) {
+            if (!PlaysFrom(entry.second, found->second.info.name)) return false;
+            FACTCue_Destroy(entry.second.cue);
+            return true;
+        });
         FACTWaveBank_Destroy(found->second.bank);
         if (found->second.stream) FAudio_close(found->second.stream);
         {
@@ -206,7 +218,7 @@ public:
         SoundBank* bank = Playable(id, index);
         FACTCue* cue = nullptr;
         if (!bank || FACTSoundBank_Prepare(bank->bank, index, 0, 0, &cue) != 0 || !cue) return 0;
-        cues_.emplace(++lastId_, Cue{cue, id, CommonChannels(*bank, index)});
+        cues_.emplace(++lastId_, Cue{cue, id, index, CommonChannels(*bank, index)});
         return lastId_;
     }
 
@@ -321,6 +333,7 @@ private:
     struct Cue {
         FACTCue* cue;
         SoundBankId soundBank;
+        uint16_t index;
         uint32_t channels;  // of every wave it plays; 0 when they differ
     };
 
@@ -384,6 +397,14 @@ private:
             if (!waves || wave.wave >= waves->info.waves.size()) return nullptr;
         }
         return bank;
+    }
+
+    bool PlaysFrom(const Cue& cue, const std::string& waveBank) {
+        const SoundBank* bank = FindSoundBank(cue.soundBank);
+        if (!bank) return false;
+        for (const xact::WaveRef& wave : bank->info.cues[cue.index].waves)
+            if (bank->info.waveBanks[wave.waveBank] == waveBank) return true;
+        return false;
     }
 
     uint32_t CommonChannels(const SoundBank& bank, uint16_t index) const {

@@ -270,6 +270,40 @@ std::optional<Bytes> BuildSettings(const Settings& settings, std::string* error)
     return out.bytes;
 }
 
+Wave Tone(double hertz, int milliseconds, int channels, int sampleRate) {
+    Wave wave;
+    wave.channels = channels;
+    wave.sampleRate = sampleRate;
+    const int frames = sampleRate * milliseconds / 1000;
+    Writer out;
+    for (int frame = 0; frame < frames; ++frame) {
+        const double value = 0.5 * std::sin(2 * 3.14159265358979323846 * hertz * frame / sampleRate);
+        for (int channel = 0; channel < channels; ++channel)
+            out.U16(static_cast<uint16_t>(static_cast<int16_t>(std::lround(value * 32767))));
+    }
+    wave.samples = std::move(out.bytes);
+    return wave;
+}
+
+Bytes WavFile(const Wave& wave) {
+    const uint32_t dataSize = static_cast<uint32_t>(wave.samples.size());
+    Writer out;
+    out.bytes.assign({'R', 'I', 'F', 'F'});
+    out.U32(36 + dataSize);
+    for (const char c : std::string("WAVEfmt ")) out.U8(static_cast<uint8_t>(c));
+    out.U32(16);
+    out.U16(1);  // PCM
+    out.U16(static_cast<uint32_t>(wave.channels));
+    out.U32(static_cast<uint32_t>(wave.sampleRate));
+    out.U32(static_cast<uint32_t>(wave.sampleRate * FrameBytes(wave)));
+    out.U16(static_cast<uint32_t>(FrameBytes(wave)));
+    out.U16(static_cast<uint32_t>(wave.bitsPerSample));
+    for (const char c : std::string("data")) out.U8(static_cast<uint8_t>(c));
+    out.U32(dataSize);
+    out.bytes.insert(out.bytes.end(), wave.samples.begin(), wave.samples.end());
+    return out.bytes;
+}
+
 std::optional<Wave> ReadWav(const Bytes& file, std::string* error) {
     auto fail = [&](const std::string& text) -> std::optional<Wave> {
         Fail(error, text);

@@ -46,6 +46,10 @@ struct Wave {
     uint32_t loopStart = 0;   // frames
     uint32_t loopLength = 0;  // frames; 0 with a looping event loops the whole wave
 };
+// A sine tone at half of full scale, 16-bit, the same in every channel.
+Wave Tone(double hertz, int milliseconds, int channels = 1, int sampleRate = 22050);
+// The wave as a RIFF WAVE file.
+Bytes WavFile(const Wave& wave);
 // A RIFF WAVE file holding PCM of 8 or 16 bits, 1 to 7 channels; nothing for anything else.
 std::optional<Wave> ReadWav(const Bytes& file, std::string* error = nullptr);
 

@@ -14,7 +14,11 @@
 #include "script/LuaPlay.h"
 #include "script/ScriptManager.h"
 
+#include <cstdio>
+
 int RunApplication(int argc, char** argv) {
+    // What scripts print reaches a pipe or a log file line by line, as the game goes, not at exit.
+    std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
     InitGlobals();
     platform::SetCallbacks(EngineCallbacks());
     platform::SetCursorSettings(false, true);

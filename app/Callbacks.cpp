@@ -2,7 +2,9 @@
 
 #include "app/Globals.h"
 #include "audio/AudioManager.h"
+#include "gui/CDXUTDialogResourceManager.h"
 #include "platform/Device.h"
+#include "platform/MessageBox.h"
 #include "scene/LuaScene.h"
 #include "scene/MouseCursor.h"
 #include "scene/OverlayManager.h"
@@ -14,7 +16,52 @@
 #include "script/ScriptManager.h"
 
 #include <cmath>
+#include <cstdio>
+#include <exception>
+#include <functional>
 #include <string>
+#include <utility>
+
+namespace {
+
+// Says what failed as well as it can: the box itself needs memory, which may be what ran out.
+void ReportFailure(const std::exception& failure) noexcept {
+    try {
+        platform::ShowMessageBox("Error!", failure.what());
+    } catch (const std::exception&) {
+        std::fputs("[Error!] ", stderr);
+        std::fputs(failure.what(), stderr);
+        std::fputs("\n", stderr);
+    }
+}
+
+// A callback that no C++ exception leaves: the failure is reported and the loop goes on to the
+// next message or frame. Lua's own errors never get here; every call into Lua is protected.
+template <typename Result, typename... Args>
+std::function<Result(Args...)> Shield(std::function<Result(Args...)> callback) {
+    if (!callback) return callback;
+    return [callback](Args... args) -> Result {
+        try {
+            return callback(args...);
+        } catch (const std::exception& failure) {
+            ReportFailure(failure);
+            return Result();
+        }
+    };
+}
+
+}  // namespace
+
+platform::FrameworkCallbacks ShieldCallbacks(platform::FrameworkCallbacks callbacks) {
+    callbacks.onCreateDevice = Shield(callbacks.onCreateDevice);
+    callbacks.onResetDevice = Shield(callbacks.onResetDevice);
+    callbacks.onLostDevice = Shield(callbacks.onLostDevice);
+    callbacks.onDestroyDevice = Shield(callbacks.onDestroyDevice);
+    callbacks.onFrameMove = Shield(callbacks.onFrameMove);
+    callbacks.onFrameRender = Shield(callbacks.onFrameRender);
+    callbacks.msgProc = Shield(callbacks.msgProc);
+    return callbacks;
+}
 
 platform::FrameworkCallbacks EngineCallbacks() {
     platform::FrameworkCallbacks callbacks;
@@ -25,7 +72,7 @@ platform::FrameworkCallbacks EngineCallbacks() {
     callbacks.onLostDevice = OnLostDevice;
     callbacks.onFrameRender = OnFrameRender;
     callbacks.onFrameMove = OnFrameMove;
-    return callbacks;
+    return ShieldCallbacks(std::move(callbacks));
 }
 
 void OnFrameMove(double, float dt) {
@@ -110,15 +157,19 @@ bool ModifyDeviceSettings(platform::DeviceSettings& settings) {
 // and rebuilt here as those subsystems land; sprite textures come back through the cache. The
 // particle systems are reached through every registered scene, not only the named ones: a scene
 // can lose its name to a later one and still be made active by id.
-void OnCreateDevice() {}
+void OnCreateDevice() {
+    if (TheDialogResourceManager) TheDialogResourceManager->OnCreateDevice();
+}
 // The overlays are passed over while ThePlay does not exist: the first device comes up during
 // start-up, before any script has named one.
 void OnResetDevice() {
+    if (TheDialogResourceManager) TheDialogResourceManager->OnResetDevice();
     if (TheMouseCursor) TheMouseCursor->LoadTextures();
     if (ThePlay && TheOverlayManager) TheOverlayManager->OnResetDevice();
 }
 
 void OnLostDevice() {
+    if (TheDialogResourceManager) TheDialogResourceManager->OnLostDevice();
     if (TheResourceCache) TheResourceCache->Clear();
     if (TheMouseCursor) TheMouseCursor->ReleaseTextures();
     if (ThePlay && TheOverlayManager) TheOverlayManager->OnLostDevice();
@@ -128,7 +179,7 @@ void OnDestroyDevice() {
     // The sound banks go first: scripts load them again after a device change.
     if (TheAudioManager) TheAudioManager->DestroySoundBanks();
     if (TheResourceCache) TheResourceCache->Clear();
-    // The dialog resources are released here.
+    if (TheDialogResourceManager) TheDialogResourceManager->OnDestroyDevice();
     if (TheMouseCursor) TheMouseCursor->ReleaseTextures();
     if (ThePlay && TheOverlayManager) TheOverlayManager->OnLostDevice();
 }

@@ -3,8 +3,11 @@
 // message and look after what lives on the drawing device.
 #include "platform/Framework.h"
 
-// The engine's callbacks, as the entry installs them in the framework.
+// The engine's callbacks, as the entry installs them in the framework, shielded.
 platform::FrameworkCallbacks EngineCallbacks();
+// The same callbacks, except that no C++ exception leaves them: an allocation that fails in a
+// frame (a script filled the memory) is reported and the next frame runs.
+platform::FrameworkCallbacks ShieldCallbacks(platform::FrameworkCallbacks callbacks);
 
 void OnFrameMove(double timeSeconds, float dtSeconds);
 void OnFrameRender(double timeSeconds, float dtSeconds);

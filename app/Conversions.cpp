@@ -14,8 +14,8 @@ std::string WStringToString(const std::u16string& text) {
 
 namespace {
 
-// The largest power of two not above the integer part; exactly 1 becomes 2 (a device limit of
-// the original), 0 and what lies between 1 and 2 become 1. Negative, NaN and huge sides give 1
+// The largest power of two not above the integer part, except that exactly 1 becomes 2 (the
+// fitting rule's one exception); 0 and what lies between 1 and 2 become 1. Negative, NaN and huge sides give 1
 // or the largest power that fits.
 float PowerOfTwoSide(float side) {
     if (side == 1.0f) return 2.0f;

@@ -1,6 +1,7 @@
 #include "app/Globals.h"
 
 #include "audio/AudioManager.h"
+#include "gui/CDXUTDialogResourceManager.h"
 #include "scene/MouseCursor.h"
 #include "scene/OverlayManager.h"
 #include "scene/ResourceCache.h"
@@ -25,6 +26,7 @@ ResourceCache* TheResourceCache = nullptr;
 MouseCursor* TheMouseCursor = nullptr;
 OverlayManager* TheOverlayManager = nullptr;
 AudioManager* TheAudioManager = nullptr;
+CDXUTDialogResourceManager* TheDialogResourceManager = nullptr;
 
 namespace {
 
@@ -39,31 +41,37 @@ void DeleteGlobal(T*& global) {
 void InitGlobals() {
     delete TheMouseCursor;
     TheMouseCursor = new MouseCursor();
+    delete TheDialogResourceManager;
+    TheDialogResourceManager = new CDXUTDialogResourceManager();
     GameTitle.clear();
     SpeechAvailable = true;
 }
 
+// The order lets everything that dies reach what it still uses: objects drop their subscriptions
+// through the cue manager and their textures through the cache while they are deleted, so the
+// services go after the objects, and the cue manager last of them.
 void ShutdownGlobals() {
     // What was retired since the last frame move, before anything it may still reach goes.
     FreeBuried();
-    // 1. the speech voice
-    // 2. the game object; the registry entry goes with it, so the registry never holds a freed pointer
+    // The speech voice goes here first, once it exists: it may still post bookmarks to the scripts.
+    // The game object with its processes, stars and definitions; its registry entry goes with it,
+    // so the registry never holds a freed pointer.
     if (ThePlay && TheScriptManager) TheScriptManager->Forget(ThePlay->id);
     DeleteGlobal(ThePlay);
-    // 3. the GUI manager, with every GUI
-    // 4. the registry: every remaining script object, then the Lua state
+    // The GUI manager with every GUI goes here, once it exists: GUIs are script objects. The dialog
+    // resources they shared go with it; the device is gone by now.
+    DeleteGlobal(TheDialogResourceManager);
+    // Every remaining script object, then the Lua state they were called from.
     DeleteGlobal(TheScriptManager);
-    // 5. network
-    // 6. audio: after the registry, since the sound cues of dying sprites and emitters reach it
+    // The network manager goes here, once it exists. The audio manager after the registry: the
+    // sound cues of dying sprites and emitters reach it.
     DeleteGlobal(TheAudioManager);
-    DeleteGlobal(TheOverlayManager);  // 7
-    DeleteGlobal(TheResourceCache);   // 8
-    DeleteGlobal(TheInputManager);    // 9
-    // 10. the cue manager last of the managers: the script objects deleted above drop their
-    // subscriptions through it while they die
+    DeleteGlobal(TheOverlayManager);
+    DeleteGlobal(TheResourceCache);
+    DeleteGlobal(TheInputManager);
     DeleteGlobal(TheCueManager);
-    // 11. the window title
     GameTitle.clear();
     GameTitle.shrink_to_fit();
-    DeleteGlobal(TheMouseCursor);  // 12
+    // Made before start-up, so deleted after everything start-up made.
+    DeleteGlobal(TheMouseCursor);
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 class AudioManager;
+class CDXUTDialogResourceManager;
 class CueManager;
 class InputManager;
 class LuaPlay;
@@ -30,8 +31,11 @@ extern OverlayManager* TheOverlayManager;  // the full-screen images of the scre
 // Made and started after the texture cache; a failed start ends start-up. Deleted after every
 // script object, whose sound cues read its linger flag while they die.
 extern AudioManager* TheAudioManager;
+// What every GUI dialog shares (fonts, textures, the renderer). Made before start-up, since the
+// first device comes up before any script runs; it will become the GUI manager's own.
+extern CDXUTDialogResourceManager* TheDialogResourceManager;
 
-// Made before start-up: the mouse cursor, the window title and the flags.
+// Made before start-up: the mouse cursor, the dialog resource manager, the window title and the flags.
 void InitGlobals();
 // Deletes the globals in their fixed order: the game object with what it holds before the
 // registry, and the registry before the services the script objects still reach while they die.

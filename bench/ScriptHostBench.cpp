@@ -5,41 +5,23 @@
 #include "script/LuaPlay.h"
 #include "script/LuaProcess.h"
 #include "script/ScriptManager.h"
+#include "tests/support/HostGlobals.h"
 
 #include <benchmark/benchmark.h>
-
-#include <filesystem>
-#include <fstream>
 
 namespace {
 
 struct Host {
-    Host() {
-        folder = std::filesystem::temp_directory_path() / "proscenium-bench";
-        std::filesystem::create_directories(folder / "Resources");
-        std::ofstream(folder / "Resources" / "main.lua") << "count = 0\n"
-                                                            "function P_Update(id, dt) count = count + 1 end\n"
-                                                            "function P_Tick(id, a, b) count = count + a end\n";
-        previous = std::filesystem::current_path();
-        std::filesystem::current_path(folder);
-        TheCueManager = new CueManager();
-        TheScriptManager = new ScriptManager();
-        ThePlay = new LuaPlay();
-        TheScriptManager->Register(ThePlay);
-        TheScriptManager->Init();
-    }
-    ~Host() {
-        ShutdownGlobals();
-        std::filesystem::current_path(previous);
-        std::filesystem::remove_all(folder);
-    }
     int AddProcess() {
         auto* process = new LuaProcess("P", "");
         TheScriptManager->Register(process);
         ThePlay->processes.ids.insert(process->id);
         return process->id;
     }
-    std::filesystem::path folder, previous;
+    HostGlobals globals{{{"Resources/main.lua",
+                          "count = 0\n"
+                          "function P_Update(id, dt) count = count + 1 end\n"
+                          "function P_Tick(id, a, b) count = count + a end\n"}}};
 };
 
 void ProcessUpdates(benchmark::State& state) {

@@ -15,13 +15,14 @@
 #include "script/Graveyard.h"
 #include "script/LuaPlay.h"
 #include "script/ScriptManager.h"
+#include "tests/support/HostGlobals.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
+#include <map>
+#include <string>
 
 namespace {
 
@@ -36,42 +37,17 @@ const SpriteDefinitions kDot = {{"Dot", {{"a", SpriteDef{1, 8, 8, 4, 8, {1}}}}}}
 
 // A game folder, the script host, one active scene with one layer; the drawing device on demand.
 struct World {
-    explicit World(bool withDevice) {
-        folder = std::filesystem::temp_directory_path() / "proscenium-world-bench";
-        std::filesystem::create_directories(folder / "Resources/Sprites/Dot");
-        std::ofstream(folder / "Resources/main.lua") << kMain;
-        previous = std::filesystem::current_path();
-        std::filesystem::current_path(folder);
-        if (withDevice) OpenDevice();
-        TheCueManager = new CueManager();
-        TheScriptManager = new ScriptManager();
-        TheResourceCache = new ResourceCache();
-        ThePlay = new LuaPlay();
-        TheScriptManager->Register(ThePlay);
-        TheScriptManager->Init();
+    explicit World(bool withDevice)
+        : host(std::map<std::string, std::string>{{"Resources/main.lua", kMain},
+                                                  {"Resources/Sprites/Dot/readme.txt", ""}},
+               HostGlobals::Options{.withResourceCache = true, .withDevice = withDevice}) {
+        platform::Image dot{8, 8, {}};
+        dot.pixels.assign(64, 0xFFFFFFFF);
+        platform::SavePng(dot, "Resources/Sprites/Dot/a.png");
         scene = new LuaScene;
         TheScriptManager->Register(scene);
         ThePlay->activeScene = scene->id;
         layer = scene->AddLayer("main");
-    }
-    ~World() {
-        ShutdownGlobals();
-        if (device) platform::Shutdown(0);
-        std::filesystem::current_path(previous);
-        std::filesystem::remove_all(folder);
-    }
-
-    void OpenDevice() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        char name[] = "proscenium_bench";
-        char* argv[] = {name, nullptr};
-        platform::Init(1, argv);
-        platform::CreateWindow(u"bench");
-        platform::CreateDevice(800, 600, true, nullptr, nullptr);
-        platform::Image dot{8, 8, {}};
-        dot.pixels.assign(64, 0xFFFFFFFF);
-        platform::SavePng(dot, "Resources/Sprites/Dot/a.png");
-        device = true;
     }
 
     // An actor with a 10 x 10 region, its hotspot somewhere in a square of `side` units.
@@ -101,10 +77,9 @@ struct World {
         }
     }
 
-    std::filesystem::path folder, previous;
+    HostGlobals host;
     LuaScene* scene = nullptr;
     Layer* layer = nullptr;
-    bool device = false;
 };
 
 double Milliseconds(std::chrono::steady_clock::duration span) {

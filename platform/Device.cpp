@@ -2,7 +2,9 @@
 
 #include "platform/FrameworkInternal.h"
 
+#define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
+#include <GL/glext.h>
 
 #include <algorithm>
 #include <climits>
@@ -17,18 +19,90 @@ struct DeviceState {
     // that has since been destroyed, is not here and is never bound or deleted.
     std::unordered_set<const Texture*> textures;
     const Texture* current = nullptr;
+    device::DrawState draw;  // as last set; its texture is `current`
     int viewportX = 0;
     int viewportY = 0;
     int viewportWidth = internal::kLogicalWidth;
     int viewportHeight = internal::kLogicalHeight;
+    GLsync previousFrame = nullptr;  // the end of the frame before the one just ended
 };
 
+// A frame that has not finished a second after the next one was issued is not waited for longer.
+constexpr GLuint64 kFrameWaitNanoseconds = 1000000000;
+
 DeviceState state;
+
+// Triangles of consecutive draws that share the texture and the drawing state wait here and go to
+// the driver as one indexed array in one call, in the order they were issued: any change of state,
+// texture or texture contents, a clear, a read of the frame and the end of the scene draw them
+// first. Each vertex of a primitive is stored once and its triangles index it, so a quad costs
+// the driver four vertices rather than six. The buffers are kept from frame to frame, so drawing
+// allocates nothing once they have grown.
+std::vector<ScreenVertex> batch;
+std::vector<GLuint> batchIndices;
+// A batch is handed over once it holds 256 quads: the rasteriser starts on a frame while the rest
+// of it is still being issued, instead of waiting for its end (measured: a third of the frame
+// time of 10 000 sprites on a software rasteriser).
+constexpr size_t kBatchIndices = 6 * 256;
+
+void SetVertexArrays(const ScreenVertex* vertices) {
+    constexpr GLsizei stride = sizeof(ScreenVertex);
+    // The colour word is B, G, R, A in memory on the little-endian machines this runs on.
+    glVertexPointer(2, GL_FLOAT, stride, &vertices->x);
+    glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, stride, &vertices->color);
+    glTexCoordPointer(2, GL_FLOAT, stride, &vertices->u);
+}
+
+void FlushBatch() {
+    if (batchIndices.empty()) return;
+    if (state.exists) {
+        SetVertexArrays(batch.data());
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batchIndices.size()), GL_UNSIGNED_INT, batchIndices.data());
+    }
+    batch.clear();
+    batchIndices.clear();
+}
+
+// Each triangle keeps the vertex order the driver gives it in a fan or a strip, so the pixels are
+// those of drawing the primitive on its own.
+void AppendTriangles(PrimitiveType type, unsigned triangles, const ScreenVertex* v, uint64_t vertices) {
+    const auto base = static_cast<GLuint>(batch.size());
+    batch.insert(batch.end(), v, v + vertices);
+    for (GLuint i = 0; i < triangles; ++i) {
+        if (type == PrimitiveType::TriangleList) {
+            batchIndices.insert(batchIndices.end(), {base + 3 * i, base + 3 * i + 1, base + 3 * i + 2});
+        } else if (type == PrimitiveType::TriangleFan) {
+            batchIndices.insert(batchIndices.end(), {base, base + i + 1, base + i + 2});
+        } else if (i % 2 == 0) {
+            batchIndices.insert(batchIndices.end(), {base + i, base + i + 1, base + i + 2});
+        } else {
+            batchIndices.insert(batchIndices.end(), {base + i + 1, base + i, base + i + 2});
+        }
+    }
+}
+
+// Without texturing the stage's arguments never reach the fragment: the vertex colour is drawn.
+void BindTexture(const Texture* texture) {
+    state.current = texture;
+    if (texture) {
+        glEnable(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, texture->Handle());
+    } else {
+        glDisable(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
+}
+
+bool IsTriangles(PrimitiveType type) {
+    return type == PrimitiveType::TriangleList || type == PrimitiveType::TriangleFan ||
+           type == PrimitiveType::TriangleStrip;
+}
 
 bool Live(const Texture* texture) { return texture && state.textures.count(texture) != 0; }
 
 // ARGB words read as 32-bit values come out in the right order on any byte order.
 void Upload(const Texture& texture, const uint32_t* pixels, bool replace) {
+    FlushBatch();
     glBindTexture(GL_TEXTURE_2D, texture.Handle());
     if (replace) {
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, texture.Width(), texture.Height(), GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
@@ -131,7 +205,7 @@ void SetFixedFunctionDefaults() {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     // GL puts pixel centres at +0.5; shifting the projection by half a pixel puts them on the
-    // integers, where the original device had them.
+    // integers, as in Direct3D 9, the convention the engine's coordinates follow.
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glOrtho(-0.5, internal::kLogicalWidth - 0.5, internal::kLogicalHeight - 0.5, -0.5, -1.0, 1.0);
@@ -140,7 +214,7 @@ void SetFixedFunctionDefaults() {
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_COLOR_ARRAY);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    // The original back buffer had no alpha channel: destination alpha always reads as opaque.
+    // The back buffer keeps no alpha channel: destination alpha always reads as opaque.
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
 }
@@ -150,6 +224,7 @@ void SetFixedFunctionDefaults() {
 Texture::Texture(int width, int height, const uint32_t* pixels)
     : width_(std::max(width, 0)), height_(std::max(height, 0)) {
     if (!device::Exists()) return;
+    FlushBatch();  // the binding below changes what the waiting triangles would be drawn with
     glGenTextures(1, &handle_);
     glBindTexture(GL_TEXTURE_2D, handle_);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
@@ -163,6 +238,7 @@ Texture::Texture(int width, int height, const uint32_t* pixels)
 
 Texture::~Texture() {
     if (state.textures.erase(this) == 0) return;
+    FlushBatch();
     if (state.current == this) device::SetTexture(nullptr);
     glDeleteTextures(1, &handle_);
 }
@@ -177,6 +253,8 @@ bool Exists() { return state.exists; }
 
 void SetAlphaBlendEnable(bool enable) {
     if (!state.exists) return;
+    FlushBatch();
+    state.draw.alphaBlend = enable;
     if (enable) {
         glEnable(GL_BLEND);
     } else {
@@ -185,11 +263,17 @@ void SetAlphaBlendEnable(bool enable) {
 }
 
 void SetBlend(Blend source, Blend destination) {
-    if (state.exists) glBlendFunc(BlendFactor(source), BlendFactor(destination));
+    if (!state.exists) return;
+    FlushBatch();
+    state.draw.source = source;
+    state.draw.destination = destination;
+    glBlendFunc(BlendFactor(source), BlendFactor(destination));
 }
 
 void SetTextureStage(const TextureStage& stage) {
     if (!state.exists) return;
+    FlushBatch();
+    state.draw.stage = stage;
     SetCombiner({GL_COMBINE_RGB, GL_SOURCE0_RGB, GL_SOURCE1_RGB, GL_OPERAND0_RGB, GL_OPERAND1_RGB, GL_SRC_COLOR},
                 stage.colorOp, stage.colorArg1, stage.colorArg2);
     SetCombiner(
@@ -199,22 +283,30 @@ void SetTextureStage(const TextureStage& stage) {
 
 void SetTexture(const Texture* texture) {
     if (!state.exists) return;
-    // Without texturing the stage's arguments never reach the fragment: the vertex colour is drawn.
-    if (Live(texture) && texture->Handle() != 0) {
-        state.current = texture;
-        glEnable(GL_TEXTURE_2D);
-        glBindTexture(GL_TEXTURE_2D, texture->Handle());
-    } else {
-        state.current = nullptr;
-        glDisable(GL_TEXTURE_2D);
-        glBindTexture(GL_TEXTURE_2D, 0);
-    }
+    const Texture* wanted = Live(texture) && texture->Handle() != 0 ? texture : nullptr;
+    if (wanted == state.current) return;  // the batch goes on
+    FlushBatch();
+    BindTexture(wanted);
+}
+
+DrawState GetDrawState() {
+    DrawState current = state.draw;
+    current.texture = state.current;
+    return current;
+}
+
+void SetDrawState(const DrawState& drawState) {
+    SetAlphaBlendEnable(drawState.alphaBlend);
+    SetBlend(drawState.source, drawState.destination);
+    SetTextureStage(drawState.stage);
+    SetTexture(drawState.texture);
 }
 
 void BeginScene() {}
 
 void Clear(uint32_t argb) {
     if (!state.exists) return;
+    FlushBatch();
     const auto channel = [argb](int shift) { return static_cast<float>((argb >> shift) & 0xFF) / 255.0f; };
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClearColor(channel(16), channel(8), channel(0), 1.0f);
@@ -226,23 +318,36 @@ void DrawPrimitive(PrimitiveType type, unsigned primitiveCount, const ScreenVert
     if (!state.exists || !vertices || primitiveCount == 0) return;
     const uint64_t count = VertexCount(type, primitiveCount);
     if (count > static_cast<uint64_t>(INT_MAX)) return;
-    constexpr GLsizei stride = sizeof(ScreenVertex);
-    // The colour word is B, G, R, A in memory on the little-endian machines this runs on.
-    glVertexPointer(2, GL_FLOAT, stride, &vertices->x);
-    glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, stride, &vertices->color);
-    glTexCoordPointer(2, GL_FLOAT, stride, &vertices->u);
+    if (IsTriangles(type)) {
+        if (batchIndices.size() + uint64_t{primitiveCount} * 3 > static_cast<uint64_t>(INT_MAX)) FlushBatch();
+        AppendTriangles(type, primitiveCount, vertices, count);
+        if (batchIndices.size() >= kBatchIndices) FlushBatch();
+        return;
+    }
+    FlushBatch();
+    SetVertexArrays(vertices);
     glDrawArrays(Mode(type), 0, static_cast<GLsizei>(count));
 }
 
 // Hands the frame's commands to the driver. Mesa's offscreen surfaces do nothing on a swap, so
 // without this every frame's commands stay queued and a headless run grows by each frame's draws.
 void EndScene() {
-    if (state.exists) glFlush();
+    if (!state.exists) return;
+    FlushBatch();
+    glFlush();
+    // At most one frame in flight. Presenting an offscreen surface waits for nothing, so without
+    // this the frames would queue up in the driver, and its memory grow, as fast as they are issued.
+    if (state.previousFrame) {
+        glClientWaitSync(state.previousFrame, GL_SYNC_FLUSH_COMMANDS_BIT, kFrameWaitNanoseconds);
+        glDeleteSync(state.previousFrame);
+    }
+    state.previousFrame = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
 }
 
 FrameImage CaptureFrame() {
     FrameImage frame;
     if (!state.exists || state.viewportWidth <= 0 || state.viewportHeight <= 0) return frame;
+    FlushBatch();
     frame.width = state.viewportWidth;
     frame.height = state.viewportHeight;
     std::vector<uint32_t> bottomUp(static_cast<size_t>(frame.width) * frame.height);
@@ -269,16 +374,22 @@ void DeviceCreated() {
     device::SetAlphaBlendEnable(false);
     device::SetBlend(Blend::One, Blend::Zero);
     device::SetTextureStage({});
-    device::SetTexture(nullptr);
+    BindTexture(nullptr);
 }
 
 void DeviceDestroyed() {
+    // The context goes next: what was waiting is no longer drawn.
+    batch.clear();
+    batchIndices.clear();
+    if (state.previousFrame) glDeleteSync(state.previousFrame);
+    state.previousFrame = nullptr;
     state.exists = false;
     state.textures.clear();
     state.current = nullptr;
 }
 
 void SetViewport(int x, int y, int width, int height) {
+    if (state.exists) FlushBatch();
     state.viewportX = x;
     state.viewportY = y;
     state.viewportWidth = width;

@@ -1,6 +1,6 @@
 #pragma once
 // The drawing device: pre-transformed screen vertices drawn with fixed-function state.
-// Conventions kept from the original device: pixel centres lie on integer coordinates (a quad
+// Conventions, those of a Direct3D 9 device: pixel centres lie on integer coordinates (a quad
 // from (-0.5, -0.5) to (799.5, 599.5) covers the 800 x 600 screen exactly), nearest filtering,
 // wrap addressing, no culling, no depth test, and with no texture set the vertex colour is drawn.
 // Valid between the device-created and device-destroyed callbacks; main thread only.
@@ -67,6 +67,16 @@ private:
 
 namespace device {
 
+// The state that the setters below change, for a caller that draws with its own state and then
+// puts the caller's back.
+struct DrawState {
+    bool alphaBlend = false;
+    Blend source = Blend::One;
+    Blend destination = Blend::Zero;
+    TextureStage stage;
+    const Texture* texture = nullptr;
+};
+
 // Null while no device exists (tests without a window, or after the device was destroyed).
 bool Exists();
 
@@ -74,10 +84,12 @@ void SetAlphaBlendEnable(bool enable);
 void SetBlend(Blend source, Blend destination);
 void SetTextureStage(const TextureStage& stage);
 void SetTexture(const Texture* texture);  // null: the vertex colour alone
+DrawState GetDrawState();
+void SetDrawState(const DrawState& drawState);
 
 void BeginScene();
 void Clear(uint32_t argb);
-// As the original device counts: primitives, not vertices.
+// The count is of primitives, not vertices, as Direct3D 9 counts them: 2 for a quad's triangle fan.
 void DrawPrimitive(PrimitiveType type, unsigned primitiveCount, const ScreenVertex* vertices);
 void EndScene();
 

@@ -7,8 +7,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 #include <utility>
 
@@ -104,15 +102,25 @@ std::optional<std::vector<std::string>> ListFolder(std::string_view gamePath) {
     return names;
 }
 
+OpenFile OpenRegularFile(const std::string& nativePath) {
+    // Without O_NONBLOCK opening a FIFO waits for a writer; on a regular file the flag changes
+    // nothing. The type is checked on what was opened, so the file cannot be swapped in between.
+    const int descriptor = open(nativePath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) return nullptr;
+    struct stat info {};
+    OpenFile file;
+    if (fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode)) file.reset(fdopen(descriptor, "rb"));
+    if (!file) close(descriptor);
+    return file;
+}
+
 std::optional<std::string> ReadFile(std::string_view gamePath) {
-    const std::string path = NativePath(gamePath);
-    std::error_code error;
-    // A folder opens as a stream on some systems and then fails to read.
-    if (!fs::is_regular_file(path, error)) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string contents((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
+    const OpenFile file = OpenRegularFile(NativePath(gamePath));
+    if (!file) return std::nullopt;
+    std::string contents;
+    char buffer[65536];
+    for (size_t read; (read = std::fread(buffer, 1, sizeof buffer, file.get())) > 0;) contents.append(buffer, read);
+    if (std::ferror(file.get())) return std::nullopt;
     return contents;
 }
 

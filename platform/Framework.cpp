@@ -12,12 +12,14 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <set>
+#include <thread>
 
 namespace platform {
 namespace {
@@ -57,6 +59,11 @@ struct FrameworkState {
     double statsSince = 0;
     int statsFrames = 0;
     float fps = 0;
+
+    bool vsync = false;
+    // Where the driver cannot wait for the vertical blank, the frame waits out the refresh period.
+    std::chrono::steady_clock::duration refreshWait{};
+    std::chrono::steady_clock::time_point nextPresent;
 };
 
 FrameworkState state;
@@ -97,9 +104,12 @@ void ApplyOption(CommandLine& line, const std::string& name, std::string_view va
         line.noErrorMsgBoxes = true;
     } else if (name == "automation") {
         line.automation = true;
+    } else if (name == "forcevsync") {
+        const auto on = value.empty() ? std::optional<int>(1) : ParseNumber<int>(value);
+        if (on) line.vsync = *on != 0;
     }
-    // The original framework's device and statistics options (-adapter, -forceref, -forcevsync,
-    // -nostats and the like) choose among Direct3D devices; with one GL device they change nothing.
+    // The device and statistics options (-adapter, -forceref, -nostats and the like) choose among
+    // Direct3D devices and their statistics; with one GL device they change nothing.
 }
 
 Capture ParseCapture(const char* setting) {
@@ -276,6 +286,30 @@ void CaptureFrameIfAsked() {
     if (!SavePng(image, path)) std::fprintf(stderr, "Could not write the captured frame %s\n", path.c_str());
 }
 
+// Presents wait for the vertical blank with a display unless -forcevsync:0 says otherwise; headless
+// runs never wait. Where the driver cannot set the swap interval (Xvfb's cannot), each frame waits
+// out the display's refresh period instead, so a game does not spin at hundreds of frames a second.
+void StartVerticalSync() {
+    state.vsync = state.commandLine.vsync && HasDisplay();
+    state.refreshWait = {};
+    const bool swapWaits = SDL_GL_SetSwapInterval(state.vsync ? 1 : 0) == 0;
+    if (!state.vsync || swapWaits) return;
+    SDL_DisplayMode mode{};
+    const bool known = SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(state.window), &mode) == 0;
+    const int rate = known && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
+    state.refreshWait =
+        std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(1.0 / rate));
+    state.nextPresent = std::chrono::steady_clock::now();
+}
+
+// After a late frame the next one waits a whole period again rather than hurrying to catch up.
+void WaitForRefresh() {
+    if (state.refreshWait == std::chrono::steady_clock::duration::zero()) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (now < state.nextPresent) std::this_thread::sleep_until(state.nextPresent);
+    state.nextPresent = std::max(state.nextPresent, now) + state.refreshWait;
+}
+
 void RunFrame() {
     const float dt = AdvanceTime();
     UpdateViewport();
@@ -283,6 +317,7 @@ void RunFrame() {
     if (state.callbacks.onFrameRender) state.callbacks.onFrameRender(state.time, dt);
     ++state.frame;
     CaptureFrameIfAsked();
+    WaitForRefresh();
     SDL_GL_SwapWindow(state.window);
     UpdateFrameStats();
 }
@@ -384,7 +419,7 @@ bool CreateDevice(int width, int height, bool windowed, const std::function<bool
         std::fprintf(stderr, "Could not create the OpenGL context: %s\n", SDL_GetError());
         return false;
     }
-    if (HasDisplay()) SDL_GL_SetSwapInterval(1);
+    StartVerticalSync();
     internal::DeviceCreated();
     ApplyWindowMode();
     Call(state.callbacks.onCreateDevice);
@@ -413,6 +448,8 @@ void Shutdown(int exitCode) {
         internal::DeviceDestroyed();
         SDL_GL_DeleteContext(state.context);
         state.context = nullptr;
+        state.vsync = false;
+        state.refreshWait = {};
     }
     ClipCursor(std::nullopt);
     if (state.window) {
@@ -431,12 +468,13 @@ void SetWindowText(std::u16string_view text) {
 std::u16string GetWindowText() { return state.windowText; }
 
 float GetFPS() { return state.fps; }
+bool WaitsForVerticalSync() { return state.vsync; }
 double GetTime() { return state.time; }
 bool GetAutomation() { return state.commandLine.automation; }
 bool IsWindowed() { return state.windowed; }
 
-// The original device was reset by the switch, so the program's lost and reset callbacks run
-// around it here too.
+// A switch of the window mode counts as a device reset: the program's lost and reset callbacks
+// run around it, so it rebuilds what it keeps on the device as after any reset.
 void ToggleFullScreen() {
     if (!state.window) return;
     const bool device = state.context != nullptr;
@@ -478,7 +516,7 @@ Point GetCursorPos() {
     if (SDL_GetMouseFocus() == state.window || !HasDisplay()) {
         SDL_GetMouseState(&x, &y);
     } else {
-        // Outside the window the position keeps going, past the edges, as the original reported it.
+        // Outside the window the position keeps going, past the edges, in the window's coordinates.
         int windowX = 0;
         int windowY = 0;
         SDL_GetGlobalMouseState(&x, &y);

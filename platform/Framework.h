@@ -4,6 +4,7 @@
 // Every call and every callback runs on the main thread.
 #include "common/Screen.h"
 #include "platform/Messages.h"
+#include "platform/Rect.h"
 
 #include <functional>
 #include <optional>
@@ -49,6 +50,7 @@ struct CommandLine {
     int quitAfterFrame = 0;                   // 0: never
     bool noErrorMsgBoxes = false;
     bool automation = false;
+    bool vsync = true;  // -forcevsync:0 turns it off
 };
 CommandLine ParseCommandLine(const std::vector<std::string>& args);
 
@@ -80,6 +82,8 @@ void SetWindowText(std::u16string_view text);
 std::u16string GetWindowText();
 
 float GetFPS();
+// Presenting waits for the display's vertical blank: with a device and a display, unless -forcevsync:0.
+bool WaitsForVerticalSync();
 double GetTime();
 bool GetAutomation();
 bool IsWindowed();
@@ -96,21 +100,10 @@ bool HasDisplay();
 std::optional<std::string> FindMediaFile(std::string_view name);
 
 // The cursor in client coordinates of the logical 800 x 600 screen.
-struct Point {
-    int x = 0;
-    int y = 0;
-};
 Point GetCursorPos();
 void SetCursorPos(Point client);
 void ShowCursor(bool show);  // an on/off switch
 
-// Client coordinates of the logical screen; right and bottom are exclusive.
-struct Rect {
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
-};
 // The window's outer rectangle, its frame included, in client coordinates of the logical screen:
 // (0, 0, 800, 600) for a window without a frame.
 Rect GetWindowRect();

@@ -21,8 +21,8 @@ Point WindowToLogical(int windowX, int windowY);
 void ResetInput();              // forgets queued messages and key state; reads the lock keys
 void TranslatePendingEvents();  // appends a message for each pending window event
 size_t PendingMessageCount();
-// Takes the oldest message and records the key state it reports, as reading a message does on
-// the original system. Only valid while PendingMessageCount() > 0.
+// Takes the oldest message and records the key state it reports: the key state a program reads is
+// that of the last message it took, not of the keyboard now. Only valid while PendingMessageCount() > 0.
 Message TakeMessage();
 
 // Device.cpp; the GL context is current whenever these are called.

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -36,11 +37,14 @@ MessageBoxResult WriteBoxLine(std::string_view caption, std::string_view text) {
 
 enum ButtonId { OkButton, CancelButton };
 
-}  // namespace
+ModalBox testBox;
+// A box that could not be shown once (a display without the fonts it needs, for one) fails again,
+// and every failed attempt costs two descriptors: SDL then falls back to starting zenity and, where
+// zenity is missing, leaves both ends of the pipe it made for it open. After the first failure
+// boxes are lines.
+bool modalBoxesFail = false;
 
-MessageBoxResult ShowMessageBox(std::string_view caption, std::string_view text, MessageBoxButtons buttons) {
-    if (GetCommandLine().noErrorMsgBoxes || !HasDisplay()) return WriteBoxLine(caption, text);
-
+std::optional<MessageBoxResult> ShowSdlBox(std::string_view caption, std::string_view text, MessageBoxButtons buttons) {
     const bool single = buttons == MessageBoxButtons::Ok;
     Uint32 okFlags = SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
     if (single) okFlags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
@@ -59,9 +63,27 @@ MessageBoxResult ShowMessageBox(std::string_view caption, std::string_view text,
     box.buttons = buttonData;
 
     int pressed = -1;
-    if (SDL_ShowMessageBox(&box, &pressed) != 0) return WriteBoxLine(caption, text);
+    if (SDL_ShowMessageBox(&box, &pressed) != 0) return std::nullopt;
     // A box closed without a button (by the window manager) answers as Escape would.
     return pressed == OkButton || (pressed != CancelButton && single) ? MessageBoxResult::Ok : MessageBoxResult::Cancel;
+}
+
+}  // namespace
+
+MessageBoxResult ShowMessageBox(std::string_view caption, std::string_view text, MessageBoxButtons buttons) {
+    if (GetCommandLine().noErrorMsgBoxes || modalBoxesFail || !(testBox || HasDisplay())) {
+        return WriteBoxLine(caption, text);
+    }
+    const std::optional<MessageBoxResult> answer =
+        testBox ? testBox(caption, text, buttons) : ShowSdlBox(caption, text, buttons);
+    if (answer) return *answer;
+    modalBoxesFail = true;
+    return WriteBoxLine(caption, text);
+}
+
+void SetModalBoxForTest(ModalBox box) {
+    testBox = std::move(box);
+    modalBoxesFail = false;
 }
 
 }  // namespace platform

@@ -34,7 +34,9 @@ constexpr uint32_t RButtonDblClk = 0x0206;
 constexpr uint32_t MButtonDown = 0x0207;
 constexpr uint32_t MButtonUp = 0x0208;
 constexpr uint32_t MButtonDblClk = 0x0209;
-constexpr uint32_t MouseWheel = 0x020A;  // wParam high word: signed delta, 120 per notch
+// wParam high word: signed delta, 120 per notch; lParam: client coordinates, as for the other mouse
+// messages (not screen coordinates), so dialogs hit-test the wheel where the pointer is
+constexpr uint32_t MouseWheel = 0x020A;
 constexpr uint32_t XButtonDown = 0x020B;
 constexpr uint32_t XButtonUp = 0x020C;
 constexpr uint32_t XButtonDblClk = 0x020D;

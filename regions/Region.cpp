@@ -46,6 +46,8 @@ bool BoxesOverlap(Vector centreA, float halfWidthA, float halfHeightA, Vector ce
            std::fabs(centreA.y - centreB.y) < halfHeightA + halfHeightB;
 }
 
+unsigned Region::changes = 0;
+
 Region::Region(std::string name, std::string type, int ownerId, int number)
     : name(std::move(name)), type(std::move(type)), ownerId(ownerId), number(number) {}
 
@@ -53,6 +55,7 @@ Region::Region(std::string name, std::string type, int ownerId, int number)
 // comparisons are all false overlaps everything; such a point is not taken.
 void Region::AddPoint(Vector point) {
     if (!IsFinite(point)) return;
+    ++changes;
     points.push_back(point);
     if (points.size() < 3) return;
     ComputeBounds();
@@ -112,6 +115,7 @@ void Region::Move(Vector target) {
     const Vector d = target - centre;
     // The box covers every point, so this keeps a place near the float limit from overflowing one.
     if (!IsFinite(boxMin + d) || !IsFinite(boxMax + d)) return;
+    ++changes;
     centre = target;
     boxMin += d;
     boxMax += d;
@@ -141,6 +145,7 @@ void Region::RotatePoints(float angleChangeRadians, Vector pivotOffset) {
 // frame, so the points are checked first and then written in place rather than into a new list.
 void Region::Rebuild(Vector pivotOffset) {
     if (points.size() < 3) return;
+    ++changes;
     const Vector pivot = centre - pivotOffset;
     const float c = std::cos(angle);
     const float s = std::sin(angle);
@@ -171,6 +176,11 @@ bool Region::ContainsPoint(float px, float py) const {
         prev = &cur;
     }
     return inside;
+}
+
+void Region::SetActive(bool on) {
+    ++changes;
+    active = on;
 }
 
 void Region::DrawDebug(const DebugView& view) {

@@ -68,6 +68,7 @@ public:
     void RotatePoints(float angleChangeRadians, Vector pivotOffset);
 
     bool ContainsPoint(float x, float y) const;
+    void SetActive(bool on);
     // Outline (green when active, grey when not) and edge normals (yellow), untextured, at the
     // view's origin. Nothing for a region farther than 5/3 of the view width plus its radius from
     // the camera centre.
@@ -79,6 +80,10 @@ public:
     // gets the unit sum of other's edge normals over all crossings, (0, 0) when none cross or
     // they cancel. Nothing is written when the regions do not overlap.
     bool Collides(const Region& other, Vector2* normal = nullptr, Vector2* point = nullptr) const;
+
+    // Counts every change of any region's points, place or active flag, so a collision pass can
+    // tell whether a handler changed what it has sorted into its grid.
+    static unsigned changes;
 
     std::string name;  // "Boundary" for a sprite region; the key in its layer otherwise
     std::string type;  // script-given tag; "Boundary" for a sprite region

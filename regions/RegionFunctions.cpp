@@ -76,13 +76,13 @@ int NewSpriteRegion(lua_State* L) {
 
 int SetSpriteRegionActive(lua_State* L) {
     const LuaArgs args(L);
-    if (Region* region = SpriteRegionAt(args, 1)) region->active = args.Bool(2);
+    if (Region* region = SpriteRegionAt(args, 1)) region->SetActive(args.Bool(2));
     return 0;
 }
 
 int SetLayerRegionActive(lua_State* L) {
     const LuaArgs args(L);
-    if (Region* region = LayerRegionAt(args, 1, 2, 3)) region->active = args.Bool(4);
+    if (Region* region = LayerRegionAt(args, 1, 2, 3)) region->SetActive(args.Bool(4));
     return 0;
 }
 

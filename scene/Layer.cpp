@@ -58,10 +58,10 @@ void Layer::Render(Camera& camera) {
     // Stored before anything is drawn: the particle rendering of this layer reads it there.
     camera.viewOrigin = origin;
     const ViewRect view{origin.x, origin.y, origin.x + camera.viewWidth, origin.y + camera.viewHeight};
-    DrawSet drawSet(&drawPool_);
-    CollectVisible(actors, drawSet, view);
-    CollectVisible(props, drawSet, view);
-    DrawCollected(drawSet, origin.x, origin.y);
+    drawList_.clear();
+    CollectVisible(actors, drawList_, view);
+    CollectVisible(props, drawList_, view);
+    DrawCollected(drawList_, origin.x, origin.y);
     // The particle systems draw here, in name order, once they exist.
     if (DrawDebugEnabled) {
         // Untextured, or the outlines would take the colours of the last texture bound.

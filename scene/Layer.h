@@ -2,12 +2,12 @@
 // One depth plane of a scene: its actors and props, its named collision regions, particle
 // systems and lines, and its parallax. Layer::Update turns overlaps into the collision cues;
 // Layer::Render draws the visible sprites in foot-line order, then the lines.
+#include "scene/DrawList.h"
 #include "scene/LayerLines.h"
 #include "scene/SpriteManagers.h"
 
 #include <map>
 #include <memory>
-#include <memory_resource>
 #include <optional>
 #include <string>
 
@@ -63,6 +63,6 @@ public:
     unsigned updatedInPass = 0;
 
 private:
-    // The nodes of the draw set, kept from frame to frame.
-    std::pmr::unsynchronized_pool_resource drawPool_;
+    // Refilled every frame, kept from frame to frame.
+    DrawList drawList_;
 };

@@ -9,3 +9,6 @@
 class Layer;
 
 void DispatchCollisions(const Layer& layer);
+
+// The broad phase is on; a comparison test turns it off to get the plain double loop.
+void SetCollisionBroadPhase(bool enabled);

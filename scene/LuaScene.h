@@ -8,8 +8,8 @@
 #include <list>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
+#include <unordered_set>
 
 class Layer;
 
@@ -54,7 +54,7 @@ public:
     ProcessManager processes;
     Camera camera;
     std::list<LayerEntry> layers;                         // back to front; the first is drawn first and updated first
-    std::set<int> members;                                // scene processes, actors, props and particle systems
+    std::unordered_set<int> members;                      // scene processes, actors, props and particle systems
     ScreenQuad fadeQuad{kScreenWidth, kScreenHeight};     // fades and flashes, over everything but the mouse cursor
     ScreenQuad overlayQuad{kScreenWidth, kScreenHeight};  // white and idle; the overlay is enabled while it is shown
     bool retired = false;                                 // out of the registry, waiting for the safe point

@@ -17,10 +17,6 @@ namespace {
 
 const std::string kCursorSprite = "MouseCursor";
 
-// Sizes come from definitions that scripts write; beyond these a strip could not be held.
-constexpr float kMaxSide = 16384;
-constexpr int64_t kMaxPixels = int64_t{1} << 24;
-
 const SpriteDef* FindDefinition(const std::string& name) {
     if (!ThePlay) return nullptr;
     const auto sprite = ThePlay->spriteDefinitions.find(kCursorSprite);
@@ -44,12 +40,12 @@ std::vector<FrameRect> FramesOf(const SpriteDef& definition, int frameCount) {
 
 // The strip stretched to the fitted size, or nothing when the image or the size is unusable.
 std::unique_ptr<platform::Texture> LoadStrip(const std::string& name, const CursorAnim& animation) {
-    if (!(animation.fittedWidth >= 1 && animation.fittedWidth <= kMaxSide && animation.fittedHeight >= 1 &&
-          animation.fittedHeight <= kMaxSide))
+    if (!(animation.fittedWidth >= 1 && animation.fittedWidth <= platform::kMaxImageSide &&
+          animation.fittedHeight >= 1 && animation.fittedHeight <= platform::kMaxImageSide))
         return nullptr;
     const int width = static_cast<int>(animation.fittedWidth);
     const int height = static_cast<int>(animation.fittedHeight);
-    if (int64_t{width} * height > kMaxPixels) return nullptr;
+    if (int64_t{width} * height > platform::kMaxImagePixels) return nullptr;
     const auto image =
         platform::LoadImage(platform::NativePath(".\\Resources\\Sprites\\MouseCursor\\" + name + ".png"));
     if (!image) return nullptr;

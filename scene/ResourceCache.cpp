@@ -13,16 +13,12 @@
 
 namespace {
 
-// Sizes come from sprite definitions that scripts write; beyond these a strip or its frames
-// could not be held (the side limit is also the largest texture the device takes).
-constexpr float kMaxSide = 16384;
-constexpr int64_t kMaxPixels = int64_t{1} << 24;
-
 void ShowLoadFailure() { platform::ShowMessageBox("bla", "TEXTURE DID NOT LOAD!"); }
 
-// A side truncated to whole pixels, when it is at least one pixel and not too large.
+// Sizes come from sprite definitions that scripts write: a side truncated to whole pixels, when it
+// is at least one pixel and within the image limits.
 std::optional<int> PixelSide(float side) {
-    if (!(side >= 1 && side <= kMaxSide)) return std::nullopt;
+    if (!(side >= 1 && side <= platform::kMaxImageSide)) return std::nullopt;
     return static_cast<int>(side);
 }
 
@@ -57,14 +53,14 @@ std::vector<platform::Image> CutFrames(const platform::Image& strip, float width
     const std::optional<int> stripWidth = PixelSide(width);
     const std::optional<int> stripHeight = PixelSide(height);
     if (!stripWidth || !stripHeight || frameCount < 1) return {};
-    if (int64_t{*stripWidth} * *stripHeight > kMaxPixels) return {};
+    if (int64_t{*stripWidth} * *stripHeight > platform::kMaxImagePixels) return {};
 
     const float bandHeight = height / static_cast<float>(frameCount);
     const TextureSize fitted = FitTextureSize(width, bandHeight);
     const std::optional<int> frameWidth = PixelSide(fitted.width);
     const std::optional<int> frameHeight = PixelSide(fitted.height);
     if (!frameWidth || !frameHeight) return {};
-    if (int64_t{*frameWidth} * *frameHeight * frameCount > kMaxPixels) return {};
+    if (int64_t{*frameWidth} * *frameHeight * frameCount > platform::kMaxImagePixels) return {};
 
     const platform::Image loaded = platform::Stretch(strip, *stripWidth, *stripHeight);
     std::vector<platform::Image> frames;

@@ -39,6 +39,7 @@ bool Sprite::SetSprite(const std::string& name, const SpriteDefinitions& definit
     spriteName = name;
     for (const auto& [animationName, animation] : definition->second) AddAnimation(animationName, animation);
     currentAnimation = animations.empty() ? std::string() : animations.begin()->first;
+    current_ = animations.empty() ? nullptr : animations.begin()->second.get();
     timeScale = 1;
     flipped = false;
     animationTimer = 0;
@@ -59,6 +60,7 @@ bool Sprite::SetAnimation(const std::string& name) {
     if (found == animations.end()) return false;
     SpriteAnimation& animation = *found->second;
     currentAnimation = name;
+    current_ = &animation;
     frame = 0;
     flipped = false;
     textureWidth = animation.textureWidth;
@@ -140,7 +142,7 @@ Vector Sprite::Heading() const {
     return Vector{0 * rotationMatrix[0][0] - rotationMatrix[1][0], 0 * rotationMatrix[0][1] - rotationMatrix[1][1], 0};
 }
 
-void Sprite::Render(DrawSet& drawSet, const ViewRect& view) {
+void Sprite::Render(DrawList& drawList, const ViewRect& view) {
     SpriteAnimation* animation = CurrentAnimation();
     if (!animation) return;
     animation->position = position;
@@ -157,11 +159,12 @@ void Sprite::Render(DrawSet& drawSet, const ViewRect& view) {
     if (shown[0] != color[0] || shown[1] != color[1] || shown[2] != color[2] || shown[3] != color[3]) {
         animation->SetColor(color[0], color[1], color[2], color[3]);
     }
-    drawSet.insert(animation);
+    drawList.insert(animation);
 }
 
 void Sprite::ReplaceRegion(std::unique_ptr<Region> replacement, Vector offset) {
     Bury(region);
+    ++Region::changes;
     region = replacement.release();
     regionOffset = offset;
     region->Move(HotspotPosition() + regionOffset);
@@ -236,10 +239,7 @@ void Sprite::DebugRender(const DebugView& view) {
     DrawLine(s + Vector{3, -3, 0}, s + Vector{-3, 3, 0}, kRed);
 }
 
-SpriteAnimation* Sprite::CurrentAnimation() const {
-    const auto found = animations.find(currentAnimation);
-    return found == animations.end() ? nullptr : found->second.get();
-}
+SpriteAnimation* Sprite::CurrentAnimation() const { return current_; }
 
 void Sprite::AdvanceFrame(SpriteAnimation& animation, float dtSeconds) {
     animationTimer += timeScale * dtSeconds;

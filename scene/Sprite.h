@@ -6,6 +6,7 @@
 #include "audio/AudioEmitter.h"
 #include "common/DebugView.h"
 #include "common/Vector.h"
+#include "scene/DrawList.h"
 #include "scene/SpriteAnimation.h"
 #include "scene/SpriteDef.h"
 #include "script/LuaObject.h"
@@ -86,7 +87,7 @@ public:
     std::optional<float> LerpTime() const;
 
     // Hands the current animation to the layer's draw set when it is shown and overlaps the view.
-    void Render(DrawSet& drawSet, const ViewRect& view);
+    void Render(DrawList& drawList, const ViewRect& view);
     // Acceleration, velocity and a cross at the hotspot, untextured, on the layer's view origin.
     void DebugRender(const DebugView& view);
 
@@ -138,6 +139,10 @@ public:
     std::map<std::string, std::unique_ptr<SpriteAnimation>> animations;
 
 private:
+    // The animation named by currentAnimation, found once when it is chosen; animations are only
+    // ever added, so it stays valid.
+    SpriteAnimation* current_ = nullptr;
+
     void AdvanceFrame(SpriteAnimation& animation, float dtSeconds);
     void HandRotation(SpriteAnimation& animation) const;
     void HandScale(SpriteAnimation& animation) const;

@@ -13,12 +13,6 @@ namespace {
 
 const std::string kCollisionHotspot = "CollisionHotspot";
 
-// A NaN foot line sorts first, so the draw set keeps a strict weak order whatever scripts give.
-float FootLine(const SpriteAnimation& animation) {
-    const float foot = animation.position.y + animation.GetHotspot(kCollisionHotspot, {}).y;
-    return std::isnan(foot) ? -std::numeric_limits<float>::infinity() : foot;
-}
-
 }  // namespace
 
 SpriteAnimation::SpriteAnimation(const SpriteDef& definition, const std::string& animationName,
@@ -37,7 +31,8 @@ SpriteAnimation::SpriteAnimation(const SpriteDef& definition, const std::string&
     const TextureSize fitted = FitTextureSize(frameWidth, stripHeight);
     textureWidth = fitted.width;
     textureHeight = fitted.height;
-    hotspots[kCollisionHotspot] = {definition.hotspotX, definition.hotspotY, 0};
+    feet = {definition.hotspotX, definition.hotspotY, 0};
+    hotspots[kCollisionHotspot] = feet;
     frameHeight = stripHeight / static_cast<float>(frameCount);
     SetColor(255, 255, 255, 255);
     SetFlipped(false);
@@ -68,7 +63,7 @@ void SpriteAnimation::PlaceQuad(float screenX, float screenY) {
 }
 
 void SpriteAnimation::ApplyScale() {
-    const Vector pivot = position + GetHotspot(kCollisionHotspot, {});
+    const Vector pivot = position + feet;
     for (platform::ScreenVertex& vertex : quad) {
         vertex.x = pivot.x + (vertex.x - pivot.x) * scale;
         vertex.y = pivot.y + (vertex.y - pivot.y) * scale;
@@ -76,7 +71,7 @@ void SpriteAnimation::ApplyScale() {
 }
 
 void SpriteAnimation::ApplyRotation() {
-    const Vector pivot = position + GetHotspot(kCollisionHotspot, {});
+    const Vector pivot = position + feet;
     const float cosine = std::cos(angle);
     const float sine = std::sin(angle);
     for (platform::ScreenVertex& vertex : quad) {
@@ -96,17 +91,4 @@ void SpriteAnimation::Draw() {
 Vector SpriteAnimation::GetHotspot(const std::string& name, Vector fallback) const {
     const auto found = hotspots.find(name);
     return found == hotspots.end() ? fallback : found->second;
-}
-
-bool DrawOrderLess(const SpriteAnimation* a, const SpriteAnimation* b) { return FootLine(*a) < FootLine(*b); }
-
-void DrawCollected(const DrawSet& set, float originX, float originY) {
-    // Moving every key by the same origin keeps their order, so the set stays sorted meanwhile.
-    for (SpriteAnimation* animation : set) {
-        animation->position = {animation->position.x - originX, animation->position.y - originY, 0};
-        animation->PlaceQuad(animation->position.x, animation->position.y);
-        if (animation->scalePending) animation->ApplyScale();
-        if (animation->rotationPending) animation->ApplyRotation();
-        animation->Draw();
-    }
 }

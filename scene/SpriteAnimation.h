@@ -5,8 +5,6 @@
 
 #include <cstdint>
 #include <map>
-#include <memory_resource>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -45,22 +43,9 @@ public:
     float frameHeight = 0;  // stripHeight / frameCount
     int frameCount = 0;
     std::map<std::string, Vector> hotspots;  // always holds "CollisionHotspot"
-    std::vector<float> delays;               // exactly one per frame
-    std::string textureFile;                 // "Resources\Sprites\<sprite>\<animation>.png", the cache key
+    Vector feet;                // the "CollisionHotspot" entry, which scaling, turning and the draw order read
+    std::vector<float> delays;  // exactly one per frame
+    std::string textureFile;    // "Resources\Sprites\<sprite>\<animation>.png", the cache key
     int frame = 0;
     bool flipped = false;
 };
-
-// Painter's order by foot line (position.y + hotspot y); equal keys keep the order of collection.
-bool DrawOrderLess(const SpriteAnimation* a, const SpriteAnimation* b);
-struct DrawOrder {
-    bool operator()(const SpriteAnimation* a, const SpriteAnimation* b) const { return DrawOrderLess(a, b); }
-};
-// Polymorphic, so that a layer can keep the nodes in a pool of its own: the set is rebuilt every
-// frame, and drawing must not allocate per sprite.
-using DrawSet = std::pmr::multiset<SpriteAnimation*, DrawOrder>;
-
-// The layer's draw loop: each collected animation's scene position becomes its screen position
-// (minus the view origin, z 0), its quad is placed there, scaled and rotated when pending, and
-// drawn, smallest foot line first.
-void DrawCollected(const DrawSet& set, float originX, float originY);

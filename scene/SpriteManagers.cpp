@@ -18,9 +18,9 @@ void ActorManager::Update(float dt) { UpdateThenRemoveDead(dt, Always); }
 
 void PropManager::Update(float dt) { UpdateThenRemoveDead(dt, WhenDynamic); }
 
-void CollectVisible(const Manager& manager, DrawSet& drawSet, const ViewRect& view) {
+void CollectVisible(const Manager& manager, DrawList& drawList, const ViewRect& view) {
     for (const int id : manager.ids)
-        if (Sprite* sprite = FindObject<Sprite>(id)) sprite->Render(drawSet, view);
+        if (Sprite* sprite = FindObject<Sprite>(id)) sprite->Render(drawList, view);
 }
 
 void StopAllAudioCues(const Manager& manager) {

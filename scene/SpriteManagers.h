@@ -1,6 +1,6 @@
 #pragma once
 // The id sets of the sprites of a layer: its actors (and the game's stars) and its props.
-#include "scene/SpriteAnimation.h"
+#include "scene/DrawList.h"
 #include "script/Manager.h"
 
 struct ViewRect;
@@ -26,6 +26,6 @@ public:
 };
 
 // Hands the sprite of every member, in ascending id order, to Sprite::Render.
-void CollectVisible(const Manager& manager, DrawSet& drawSet, const ViewRect& view);
+void CollectVisible(const Manager& manager, DrawList& drawList, const ViewRect& view);
 // Stops the registered sound cues of every member's sprite, in ascending id order.
 void StopAllAudioCues(const Manager& manager);

@@ -70,9 +70,10 @@ void CueManager::WhisperCue(int id, std::string cue, ScriptArgs values) {
     if (entry != listeners.end() && entry->second.count(id)) CallListener(id, cue, values);
 }
 
-std::set<int> CueManager::GetListeners(const std::string& cue) const {
+std::vector<int> CueManager::GetListeners(const std::string& cue) const {
     const auto entry = listeners.find(cue);
-    return entry == listeners.end() ? std::set<int>() : entry->second;
+    if (entry == listeners.end()) return {};
+    return std::vector<int>(entry->second.begin(), entry->second.end());
 }
 
 void CueManager::CallListener(int id, const std::string& cue, const ScriptArgs& values) {

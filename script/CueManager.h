@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 // The registry of cue subscriptions and the road by which the subsystems reach the scripts.
 // Subscribing takes effect at once; unsubscribing waits for ApplyPendingIgnores at the end of the
@@ -26,8 +27,8 @@ public:
     void RaiseEvent(std::string cue, ScriptArgs values);
     void WhisperCue(int id, std::string cue, ScriptArgs values);
 
-    // A copy of the cue's listener set; empty for a name nobody listens to.
-    std::set<int> GetListeners(const std::string& cue) const;
+    // The cue's listeners as they stand, ascending; empty for a name nobody listens to.
+    std::vector<int> GetListeners(const std::string& cue) const;
 
     std::map<std::string, std::set<int>> listeners;
     std::map<std::string, std::set<int>> pendingIgnores;

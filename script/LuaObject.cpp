@@ -23,6 +23,14 @@ LuaObject::LuaObject() : LuaObject(std::string(), std::string()) {}
 LuaObject::LuaObject(std::string script_, std::string type_, ObjectKind kind_)
     : id(NextObjectId()), kind(kind_), script(std::move(script_)), type(std::move(type_)) {}
 
+const std::string& LuaObject::UpdateFunction() {
+    if (updateFunction_.empty() || updateScript_ != script) {
+        updateScript_ = script;
+        updateFunction_ = script + "_Update";
+    }
+    return updateFunction_;
+}
+
 void LuaObject::Update(float dt) {
     if (TheScriptManager) TheScriptManager->CallUpdate(id, dt);
 }

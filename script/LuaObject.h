@@ -27,6 +27,9 @@ public:
     virtual ~LuaObject();
     static bool IsKind(ObjectKind) { return true; }
 
+    // <script>_Update, made again only when the script name has changed since the last call.
+    const std::string& UpdateFunction();
+
     bool HasNumber(const std::string& name) const { return numbers.count(name) != 0; }
     bool HasString(const std::string& name) const { return strings.count(name) != 0; }
     bool HasBoolean(const std::string& name) const { return booleans.count(name) != 0; }
@@ -39,6 +42,10 @@ public:
     std::map<std::string, bool> booleans;
     bool dead = false;          // destruction requested; acted on by the managers that own the object
     LuaScene* owner = nullptr;  // the scene whose member the object is, or null
+
+private:
+    std::string updateScript_;  // the script name updateFunction_ was made from
+    std::string updateFunction_;
 };
 
 // The object as T when its kind is T's, else null. A class that scripts can name by kind says

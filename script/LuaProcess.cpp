@@ -21,8 +21,8 @@ void ProcessManager::Update(float dt) {
 }
 
 void ProcessManager::RemoveOrRestartDead() {
-    for (auto it = ids.begin(); it != ids.end();) {
-        const int id = *it;
+    for (size_t at = 0; at < ids.size();) {
+        const int id = ids[at];
         auto* process = FindObject<LuaProcess>(id);
         if (process && process->dead) {
             if (process->nextScript.empty()) {
@@ -37,6 +37,6 @@ void ProcessManager::RemoveOrRestartDead() {
                 TheScriptManager->CallInit(process);
             }
         }
-        it = ids.upper_bound(id);
+        at = ids.after(at, id);
     }
 }

@@ -12,22 +12,21 @@ LuaObject* FindRegistered(int id) { return TheScriptManager ? TheScriptManager->
 
 }  // namespace
 
-// Each step looks up the next id afresh: a script may add members or retire the whole set meanwhile.
+// Each step finds the next id afresh: a script may add members or retire the whole set meanwhile.
 void Manager::Update(float dt) {
-    for (auto it = ids.begin(); it != ids.end();) {
-        const int id = *it;
+    for (size_t at = 0; at < ids.size();) {
+        const int id = ids[at];
         if (LuaObject* object = FindRegistered(id)) object->Update(dt);
-        it = ids.upper_bound(id);
+        at = ids.after(at, id);
     }
 }
 
 void Manager::DestroyAll() {
     // Each member's destructor may reach this manager again; take the ids out first.
-    const std::set<int> members = std::move(ids);
+    const IdSet members = std::move(ids);
     ids.clear();
     for (const int id : members)
         if (TheScriptManager) TheScriptManager->Destroy(id);
-    deadIds.clear();
 }
 
 void Manager::ReleaseAll() {
@@ -42,18 +41,20 @@ void Manager::Remove(int id) {
 }
 
 void Manager::UpdateThenRemoveDead(float dt, bool (*wanted)(const LuaObject&)) {
-    for (auto it = ids.begin(); it != ids.end();) {
-        const int id = *it;
+    std::vector<int> dead;
+    for (size_t at = 0; at < ids.size();) {
+        const int id = ids[at];
         LuaObject* object = FindRegistered(id);
         if (object && !object->dead && wanted(*object)) {
             object->Update(dt);
             object = FindRegistered(id);  // the update may have retired it with its layer or scene
         }
-        if (object && object->dead) deadIds.push_back(id);
-        it = ids.upper_bound(id);
+        if (object && object->dead) dead.push_back(id);
+        at = ids.after(at, id);
     }
-    // Taken out first: a retired layer may have emptied `ids`, and Remove must meet no stale id twice.
-    const std::list<int> dead = std::move(deadIds);
-    deadIds.clear();
-    for (const int id : dead) Remove(id);
+    // After the walk, so it never meets an erased id; a retired layer may have emptied `ids`
+    // meanwhile, and what it released is no longer registered.
+    ids.erase_sorted(dead);
+    for (const int id : dead)
+        if (TheScriptManager) TheScriptManager->Destroy(id);
 }

@@ -1,6 +1,7 @@
 #pragma once
-#include <list>
-#include <set>
+#include "script/IdSet.h"
+
+#include <vector>
 
 class LuaObject;
 
@@ -14,8 +15,7 @@ public:
     // it to be freed at the safe point: the owner is retired under a walk.
     void ReleaseAll();
 
-    std::set<int> ids;
-    std::list<int> deadIds;  // filled and emptied within one update of an actor or prop manager
+    IdSet ids;
 
 protected:
     Manager() = default;

@@ -2,10 +2,10 @@
 // The values a cue carries to its listeners, in order. Producers put int, long, unsigned int,
 // float, double, bool or std::string in it; types Lua cannot take are skipped on delivery.
 #include <boost/any.hpp>
-#include <list>
 #include <string>
+#include <vector>
 
-using ScriptArgs = std::list<boost::any>;
+using ScriptArgs = std::vector<boost::any>;
 
 // Type tests in the order delivery applies them: the number types, then text, then truth values.
 bool AnyIsNumber(const boost::any& value);

@@ -10,10 +10,16 @@
 
 #include <lua.hpp>
 
+#include <cerrno>
+#include <cstring>
+
 namespace {
 
 const char* const kSpriteFolder = ".\\Resources\\Sprites\\";
 const char* const kMainScript = ".\\Resources\\main.lua";
+
+// Longer names and error texts are cut: nobody reads a box of more.
+constexpr size_t kMaxErrorText = 16384;
 
 void PushValue(lua_State* L, const boost::any& value, int& pushed) {
     if (AnyIsNumber(value)) {
@@ -46,6 +52,7 @@ void ScriptManager::Init() {
     luaState = luaL_newstate();
     if (!luaState) return;
     lua_State* L = luaState;
+    PrepareProtectedCalls(L);
     ReportLuaError(ProtectedCall(L, [](lua_State* state) { luaL_openlibs(state); }), std::string());
     for (const ScriptFunction& function : AllScriptFunctions()) RegisterFunction(function.function, function.name);
     for (const ScriptFunction& function : TestHostFunctions()) RegisterFunction(function.function, function.name);
@@ -76,6 +83,11 @@ void ScriptManager::RunScriptFile(const std::string& gamePath) {
     if (!luaState) return;
     const std::string path = platform::NativePath(gamePath);
     const int status = ProtectedCall(luaState, [&](lua_State* L) {
+        // Lua's loader would wait for ever on a FIFO: what is not a regular file is missing.
+        if (!platform::FileExists(gamePath)) {
+            lua_pushfstring(L, "cannot open %s: %s", path.c_str(), std::strerror(ENOENT));
+            lua_error(L);
+        }
         if (luaL_loadfile(L, path.c_str()) != 0) lua_error(L);
         lua_call(L, 0, 0);
     });
@@ -95,9 +107,11 @@ void ScriptManager::CallInit(LuaObject* object) {
 }
 
 void ScriptManager::CallUpdate(int id, float dt) {
-    const LuaObject* object = Find(id);
+    LuaObject* object = Find(id);
     if (!luaState || !object || object->script.empty()) return;
-    const std::string name = object->script + "_Update";
+    // The object's memory outlives its own _Update: what a script destroys is freed at the safe
+    // point, so the name is still there for the error box.
+    const std::string& name = object->UpdateFunction();
     const int status = ProtectedCall(luaState, [&](lua_State* L) {
         lua_getfield(L, LUA_GLOBALSINDEX, name.c_str());
         lua_pushnumber(L, id);
@@ -122,11 +136,18 @@ void ScriptManager::CallScriptFunction(int id, const std::string& function, cons
     ReportLuaError(status, function);
 }
 
+// The box is shown while memory may be short (a script that filled it fails its next call), so
+// its text is composed within bounds, and without an error text when even that cannot be had.
 void ScriptManager::ReportLuaError(int status, const std::string& context) {
     if (status == 0 || !luaState) return;
-    std::string text = "Lua Error";
-    text += context.empty() ? ": " : " with " + context + ": ";
-    text += ErrorValueText(luaState, -1);
+    std::string text;
+    try {
+        const std::string name = context.substr(0, kMaxErrorText);
+        text = "Lua Error" + (name.empty() ? std::string(": ") : " with " + name + ": ") +
+               ErrorValueText(luaState, -1, kMaxErrorText);
+    } catch (const std::bad_alloc&) {
+        text = "Lua Error";
+    }
     lua_pop(luaState, 1);
     platform::ShowMessageBox("Error!", text);
 }

@@ -2,6 +2,7 @@
 // scripts beside them, so the demo's content is all our own and can be made again at any time.
 // Run: build/release/tools/make_demo_art examples/demo
 #include "platform/Image.h"
+#include "tools/Paint.h"
 
 #include <algorithm>
 #include <array>
@@ -18,22 +19,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr double kPi = 3.14159265358979323846;
-
-// ARGB, as platform::Image stores it.
-constexpr uint32_t Rgb(int r, int g, int b) {
-    return 0xFF000000u | (static_cast<uint32_t>(r) << 16) | (static_cast<uint32_t>(g) << 8) | static_cast<uint32_t>(b);
-}
-
-uint32_t Mix(uint32_t a, uint32_t b, double t) {
-    t = std::clamp(t, 0.0, 1.0);
-    uint32_t out = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-        const double from = (a >> shift) & 0xFF;
-        const double to = (b >> shift) & 0xFF;
-        out |= static_cast<uint32_t>(std::lround(from + (to - from) * t)) << shift;
-    }
-    return out;
-}
 
 struct Point {
     double x, y;

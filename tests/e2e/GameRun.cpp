@@ -4,6 +4,7 @@
 #include "tools/BankDescription.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <chrono>
@@ -80,6 +81,10 @@ GameRun RunGame(const fs::path& gameFolder, const GameOptions& options) {
     GameRun run;
     run.folder = FreshFolder();
     fs::copy(gameFolder, run.folder, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    for (const std::string& fifo : options.fifos) {
+        fs::create_directories((run.folder / fifo).parent_path());
+        mkfifo((run.folder / fifo).c_str(), 0644);
+    }
     const fs::path outPath = run.folder / ".stdout";
     const fs::path errPath = run.folder / ".stderr";
 

@@ -18,6 +18,7 @@ struct GameOptions {
     double frameTime = 0.25;
     std::vector<std::string> extraArgs;
     std::map<std::string, std::string> env;  // added to SDL_VIDEODRIVER=offscreen, SDL_AUDIODRIVER=dummy
+    std::vector<std::string> fifos;          // relative paths made FIFOs in the copy: whoever opens one waits
     int timeoutSeconds = 120;
     bool testHost = false;  // the program with the test-only script functions
 };

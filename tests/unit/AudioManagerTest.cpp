@@ -1,6 +1,6 @@
 // The audio manager's own rules, over a fake engine whose cues stop when the test says so.
 #include "audio/AudioManager.h"
-#include "tests/unit/TestSupport.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 

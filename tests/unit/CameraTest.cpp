@@ -7,7 +7,7 @@
 #include "script/CueManager.h"
 #include "script/LuaObject.h"
 #include "script/ScriptManager.h"
-#include "tests/unit/TestSupport.h"
+#include "tests/support/HostGlobals.h"
 
 #include <gtest/gtest.h>
 #include <lua.hpp>
@@ -42,18 +42,12 @@ struct Centre {
 
 class CameraTest : public testing::Test {
 protected:
-    CameraTest() : game_(std::map<std::string, std::string>{{"Resources/main.lua", kMain}}) {
-        TheCueManager = new CueManager;
-        TheScriptManager = new ScriptManager;
-        TheScriptManager->Init();
+    CameraTest() {
         TheScriptManager->RegisterFunction(DestroyNow, "DestroyNow");
         TheScriptManager->Register(&watcher_);
         TheCueManager->ListenForCue("CameraArrived", watcher_.id);
     }
-    ~CameraTest() override {
-        TheScriptManager->Forget(watcher_.id);
-        ShutdownGlobals();
-    }
+    ~CameraTest() override { TheScriptManager->Forget(watcher_.id); }
 
     // Owned by the registry; its hotspot at (x, y).
     LuaActor* NewHero(float x, float y) {
@@ -65,13 +59,7 @@ protected:
         return hero;
     }
 
-    std::string Arrivals() {
-        lua_State* L = TheScriptManager->luaState;
-        if (luaL_dostring(L, "return table.concat(arrivals, ' ')") != 0) return "error";
-        std::string text = lua_tostring(L, -1);
-        lua_pop(L, 1);
-        return text;
-    }
+    std::string Arrivals() { return host_.Global("table.concat(arrivals, ' ')"); }
 
     // One update per expected centre.
     void ExpectCentres(float dt, const std::vector<Centre>& centres) {
@@ -82,7 +70,7 @@ protected:
         }
     }
 
-    TempGame game_;
+    HostGlobals host_{{{"Resources/main.lua", kMain}}};
     LuaObject watcher_{"Watcher", ""};
     Camera camera_;
 };

@@ -26,7 +26,7 @@ protected:
     // The state the engine's frame render sets.
     static void SetEngineState() { SetFrameRenderState(); }
 
-    // A screen-aligned quad as a triangle fan, corners given as the original device's coordinates.
+    // A screen-aligned quad as a triangle fan; pixel centres lie on integer coordinates, as in Direct3D 9.
     static void DrawQuad(float left, float top, float right, float bottom, uint32_t color, float uMax = 1,
                          float vMax = 1) {
         const platform::ScreenVertex quad[4] = {

@@ -172,7 +172,7 @@ TEST_F(Device, FillReplacesTheTexels) {
     ExpectFrame({{{10, 10}, after[0]}, {{11, 10}, after[1]}, {{10, 11}, after[2]}, {{11, 11}, after[3]}}, 0xFF000000);
 }
 
-TEST_F(Device, PrimitivesAreCountedAsTheOriginalDeviceCountsThem) {
+TEST_F(Device, PrimitiveCountsArePrimitivesNotVertices) {
     const uint32_t white = 0xFFFFFFFF;
     const auto at = [white](float x, float y) { return ScreenVertex{x, y, 0, 1, white, 0, 0}; };
     const auto row = [white](int y, int from, int to) {

@@ -1,6 +1,6 @@
 #include "platform/Files.h"
 
-#include "TestSupport.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -54,6 +54,7 @@ TEST(NativePath, ConvertsBackslashesAndMatchesMissingComponentsWithoutCase) {
 
 TEST(Files, ExistenceTellsFilesFromFolders) {
     const TempGame game(GameFiles);
+    ASSERT_EQ(mkfifo("Resources/Pipe.lua", 0644), 0);
     const struct {
         std::string gamePath;
         bool file, folder;
@@ -61,6 +62,7 @@ TEST(Files, ExistenceTellsFilesFromFolders) {
         {"resources\\sprites\\ship\\ship.lua", true, false},
         {".\\RESOURCES", false, true},
         {"resources\\missing", false, false},
+        {"resources\\pipe.lua", false, false},  // a FIFO is no file
         {"", false, false},
     };
     for (const auto& c : cases) {
@@ -94,6 +96,9 @@ TEST(ReadFile, ReadsTheWholeFileAsBytes) {
     EXPECT_EQ(platform::ReadFile("List\\b"), "");
     EXPECT_EQ(platform::ReadFile("resources"), std::nullopt);
     EXPECT_EQ(platform::ReadFile("resources\\missing.dat"), std::nullopt);
+    // Opening a FIFO would wait for a writer for ever.
+    ASSERT_EQ(mkfifo("Resources/Pipe.dat", 0644), 0);
+    EXPECT_EQ(platform::ReadFile("resources\\pipe.dat"), std::nullopt);
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include "platform/Image.h"
 #include "platform/Messages.h"
 
-#include "TestSupport.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -53,9 +53,15 @@ TEST(CommandLineParsing, OptionsValuesAndWhatIsIgnored) {
              c.noErrorMsgBoxes = c.automation = true;
          })},
         {"device options are accepted and change nothing",
-         {"-adapter:1", "-forcehal", "-forceref", "-forcepurehwvp", "-forcehwvp", "-forceswvp", "-forcevsync:1",
-          "-nostats", "-relaunchmce"},
+         {"-adapter:1", "-forcehal", "-forceref", "-forcepurehwvp", "-forcehwvp", "-forceswvp", "-nostats",
+          "-relaunchmce"},
          {}},
+        {"vertical sync turned off", {"-forcevsync:0"}, line([](CommandLine& c) { c.vsync = false; })},
+        {"vertical sync on again by a number but 0", {"-forcevsync:0", "-ForceVsync:2"}, {}},
+        {"vertical sync on again without a value", {"-forcevsync:0", "-forcevsync"}, {}},
+        {"vertical sync with a bad value keeps what it was",
+         {"-forcevsync:0", "-forcevsync:off"},
+         line([](CommandLine& c) { c.vsync = false; })},
         {"unknown options and plain words", {"-bogus:3", "game.lua", "width:5", "-", "/"}, {}},
         {"bad values are ignored", {"-width:wide", "-height:-5", "-width:12px", "-quitafterframe:", "-startx"}, {}},
         {"a frame time that is no time",
@@ -74,6 +80,7 @@ TEST(CommandLineParsing, OptionsValuesAndWhatIsIgnored) {
         EXPECT_EQ(parsed.quitAfterFrame, c.expected.quitAfterFrame);
         EXPECT_EQ(parsed.noErrorMsgBoxes, c.expected.noErrorMsgBoxes);
         EXPECT_EQ(parsed.automation, c.expected.automation);
+        EXPECT_EQ(parsed.vsync, c.expected.vsync);
     }
 }
 
@@ -360,6 +367,12 @@ TEST(Framework, WindowTextDisplayAndMediaFiles) {
     EXPECT_EQ(platform::FindMediaFile("media\\thing.txt"), "Media/Thing.txt");
     EXPECT_EQ(platform::FindMediaFile("Media/Missing.txt"), std::nullopt);
     EXPECT_EQ(platform::FindMediaFile(""), std::nullopt);
+}
+
+TEST(Framework, HeadlessPresentsNeverWaitForVerticalSync) {
+    HeadlessRun run({"-forcevsync:1"});
+    ASSERT_TRUE(HeadlessRun::CreateDevice());
+    EXPECT_FALSE(platform::WaitsForVerticalSync());
 }
 
 TEST(Framework, SimulatedDeviceLossReleasesAndRebuilds) {

@@ -1,8 +1,10 @@
 #include "platform/Image.h"
 
-#include "TestSupport.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <climits>
 #include <string>
@@ -11,6 +13,7 @@
 namespace {
 
 using platform::Image;
+using platform::kMaxImageSide;
 
 // 2 x 1, 8-bit RGB without alpha: 112233, 445566.
 const std::string RgbPng(
@@ -42,6 +45,50 @@ TEST(Image, SavedPngLoadsBackWithTheSameArgb) {
     EXPECT_FALSE(platform::LoadImage("text.png"));
     EXPECT_FALSE(platform::LoadImage("missing.png"));
     EXPECT_FALSE(platform::SavePng(Image{}, "empty.png"));
+}
+
+// A 2 x 1 palette image of a key colour and another, whose key entry is transparent.
+TEST(Image, ColourKeyedPixelsComeOutTransparentWithTheirColourKept) {
+    const std::string palette = PngChunk("PLTE", std::string("\xFF\x00\x00\x00\xFF\x00", 6));
+    const std::string paletteKey = PngChunk("tRNS", std::string(1, '\0'));
+    const std::string rgbKey = PngChunk("tRNS", std::string("\0\x11\0\x22\0\x33", 6));
+    const TempGame game({
+        {"palette.png", HandMadePng(2, 1, 8, 3, std::string("\0\0\x01", 3), palette + paletteKey)},
+        {"rgb.png", HandMadePng(2, 1, 8, 2, std::string("\0\x11\x22\x33\x44\x55\x66", 7), rgbKey)},
+    });
+    const auto keyed = platform::LoadImage("palette.png");
+    ASSERT_TRUE(keyed);
+    ExpectImage(*keyed, 2, 1, {0x00FF0000, 0xFF00FF00});
+    const auto rgb = platform::LoadImage("rgb.png");
+    ASSERT_TRUE(rgb);
+    ExpectImage(*rgb, 2, 1, {0x00112233, 0xFF445566});
+}
+
+// Each is refused before a pixel is allocated; the complete files beyond the limits would decode.
+TEST(Image, OnlyRegularPngFilesWithinTheLimitsLoad) {
+    const std::string fewRows(8, '\0');
+    const std::string bmp =
+        std::string("BM\x3E\0\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0\x02\0\0\0\x01\0\0\0\x01\0\x18\0", 30) +
+        std::string(24, '\0') + std::string("\x33\x22\x11\x66\x55\x44\0\0", 8);
+    const TempGame game({
+        {"huge.png", HandMadePng(1000000, 1000000, 8, 6, fewRows)},
+        {"too many pixels.png", HandMadePng(4097, 4096, 8, 6, fewRows)},
+        {"no width.png", HandMadePng(0, 1, 8, 6, fewRows)},
+        {"bitmap.png", bmp},
+        {"bitmap.bmp", bmp},
+        {"cut in the header.png", RgbPng.substr(0, 20)},
+        {"cut in the data.png", RgbPng.substr(0, 50)},
+        {"folder.png/inside.txt", ""},
+    });
+    ASSERT_TRUE(platform::SavePng(Image{kMaxImageSide + 1, 1, std::vector<uint32_t>(kMaxImageSide + 1)}, "wide.png"));
+    ASSERT_TRUE(platform::SavePng(Image{1, kMaxImageSide + 1, std::vector<uint32_t>(kMaxImageSide + 1)}, "tall.png"));
+    ASSERT_TRUE(platform::SavePng(Image{kMaxImageSide, 1, std::vector<uint32_t>(kMaxImageSide)}, "widest.png"));
+    ASSERT_EQ(mkfifo("fifo.png", 0644), 0);
+    for (const char* name : {"huge.png", "too many pixels.png", "no width.png", "wide.png", "tall.png", "bitmap.png",
+                             "bitmap.bmp", "cut in the header.png", "cut in the data.png", "folder.png", "fifo.png"}) {
+        EXPECT_FALSE(platform::LoadImage(name)) << name;
+    }
+    EXPECT_TRUE(platform::LoadImage("widest.png"));
 }
 
 TEST(Stretch, InterpolatesEveryChannelBetweenPixelCentres) {

@@ -9,7 +9,7 @@
 #include "script/LuaObject.h"
 #include "script/LuaPlay.h"
 #include "script/ScriptManager.h"
-#include "tests/unit/TestSupport.h"
+#include "tests/support/HostGlobals.h"
 
 #include <gtest/gtest.h>
 #include <lua.hpp>
@@ -30,32 +30,17 @@ AddKey(321)
 
 class Input : public testing::Test {
 protected:
-    Input() : game_(std::map<std::string, std::string>{{"Resources/main.lua", kMain}}) {
-        TheCueManager = new CueManager();
-        TheInputManager = new InputManager();
-        TheScriptManager = new ScriptManager();
-        LastObjectId = 0;  // the game object is id 1, as in the program
-        ThePlay = new LuaPlay();
-        TheScriptManager->Register(ThePlay);
-        TheScriptManager->Init();
-    }
-    ~Input() override {
-        MouseCursorEnabled = false;
-        ShutdownGlobals();
-    }
+    ~Input() override { MouseCursorEnabled = false; }
 
     std::string Log() {
-        lua_State* L = TheScriptManager->luaState;
-        luaL_dostring(L, "return table.concat(log, ' ')");
-        std::string text = lua_tostring(L, -1);
-        lua_pop(L, 1);
-        luaL_dostring(L, "log = {}");
+        const std::string text = host_.Global("table.concat(log, ' ')");
+        host_.Run("log = {}");
         return text;
     }
 
     static bool Send(uint32_t message, uint64_t wParam = 0) { return MsgProc({message, wParam, 0}); }
 
-    TempGame game_;
+    HostGlobals host_{{{"Resources/main.lua", kMain}}, {.playIsIdOne = true}};
 };
 
 TEST_F(Input, WatchedKeysRaiseCuesAndSystemKeysDoNot) {

@@ -3,7 +3,6 @@
 #include "scene/Layer.h"
 
 #include "DeviceFixture.h"
-#include "TestSupport.h"
 #include "app/Globals.h"
 #include "platform/Image.h"
 #include "scene/Camera.h"
@@ -12,6 +11,7 @@
 #include "scene/ResourceCache.h"
 #include "script/CueManager.h"
 #include "script/ScriptManager.h"
+#include "tests/support/HostGlobals.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +19,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <new>
+#include <optional>
 #include <string>
 
 // Every operator new of this test binary is counted, so a test can see what a frame allocates.
@@ -88,11 +89,11 @@ protected:
     void SetUp() override {
         DeviceFixture::SetUp();
         if (HasFatalFailure()) return;
+        host_.emplace(std::map<std::string, std::string>{{"Resources/Sprites/Red/readme.txt", ""},
+                                                         {"Resources/Sprites/Blue/readme.txt", ""}},
+                      HostGlobals::Options{.runScripts = false, .withResourceCache = true});
         SaveSquare("Resources/Sprites/Red/a.png", kRed);
         SaveSquare("Resources/Sprites/Blue/a.png", kBlue);
-        TheCueManager = new CueManager;
-        TheScriptManager = new ScriptManager;
-        TheResourceCache = new ResourceCache;
         SetFrameRenderState();
         platform::device::Clear(0xFF000000);
     }
@@ -100,7 +101,7 @@ protected:
         // The layers destroy their objects through the registry, and the textures go while the
         // device still exists.
         layers_.clear();
-        ShutdownGlobals();
+        host_.reset();
     }
 
     Layer& NewLayer(float parallaxX, float parallaxY) {
@@ -127,8 +128,7 @@ protected:
         return frame.pixels[static_cast<size_t>(y) * frame.width + x];
     }
 
-    const TempGame game_{std::map<std::string, std::string>{{"Resources/Sprites/Red/readme.txt", ""},
-                                                            {"Resources/Sprites/Blue/readme.txt", ""}}};
+    std::optional<HostGlobals> host_;
     std::vector<std::unique_ptr<Layer>> layers_;
 };
 

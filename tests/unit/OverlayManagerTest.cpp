@@ -3,7 +3,7 @@
 #include "scene/OverlayManager.h"
 
 #include "DeviceFixture.h"
-#include "TestSupport.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 #include "scene/ResourceCache.h"
 
-#include "TestSupport.h"
 #include "app/Callbacks.h"
 #include "app/Globals.h"
 #include "platform/Device.h"
 #include "platform/Image.h"
 #include "scene/SpriteAnimation.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -234,6 +234,10 @@ TEST(TextureResource, FailedImageShowsTwoBoxesAndStaysCachedWithoutFrames) {
     } cases[] = {
         {"missing file", {{"Resources/Sprites/S/readme.txt", ""}}, false, 8},
         {"not an image", {{"Resources/Sprites/S/Walk.png", "not a png"}}, false, 8},
+        {"an image too large to hold",
+         {{"Resources/Sprites/S/Walk.png", HandMadePng(1000000, 1000000, 8, 6, std::string(8, '\0'))}},
+         false,
+         8},
         {"unusable size", {{"Resources/Sprites/S/readme.txt", ""}}, true, std::numeric_limits<float>::quiet_NaN()},
     };
     for (const auto& c : cases) {

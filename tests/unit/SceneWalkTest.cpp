@@ -9,7 +9,7 @@
 #include "script/Graveyard.h"
 #include "script/LuaPlay.h"
 #include "script/ScriptManager.h"
-#include "tests/unit/TestSupport.h"
+#include "tests/support/HostGlobals.h"
 
 #include <gtest/gtest.h>
 #include <lua.hpp>
@@ -40,40 +40,20 @@ function Box(id, x, y) SetPosition(id, x, y); NewSpriteRegion(id, 0, 0, 0, -5, -
 
 class SceneWalk : public testing::Test {
 protected:
-    SceneWalk() : game_(std::map<std::string, std::string>{{"Resources/main.lua", kMain}}) {
-        TheCueManager = new CueManager;
-        TheScriptManager = new ScriptManager;
-        ThePlay = new LuaPlay;
-        TheScriptManager->Register(ThePlay);
-        TheScriptManager->Init();
-        Run("scene = NewScene('S'); MakeActiveScene(scene)");
-    }
-    ~SceneWalk() override { ShutdownGlobals(); }
+    SceneWalk() { Run("scene = NewScene('S'); MakeActiveScene(scene)"); }
 
-    void Run(const std::string& chunk) {
-        lua_State* L = TheScriptManager->luaState;
-        ASSERT_EQ(luaL_dostring(L, chunk.c_str()), 0) << lua_tostring(L, -1);
-    }
-
-    std::string Global(const std::string& expression) {
-        lua_State* L = TheScriptManager->luaState;
-        if (luaL_dostring(L, ("return tostring(" + expression + ")").c_str()) != 0) return "error";
-        std::string text = lua_tostring(L, -1);
-        lua_pop(L, 1);
-        return text;
-    }
+    void Run(const std::string& chunk) { ASSERT_EQ(host_.Run(chunk), ""); }
+    std::string Global(const std::string& expression) { return host_.Global(expression); }
 
     // The frame move's update and its safe point; the log of the frame, emptied.
     std::string Frame(float dt = 0.25f) {
-        ThePlay->Update(dt);
-        FreeBuried();
-        TheCueManager->ApplyPendingIgnores();
+        HostGlobals::Frame(dt);
         const std::string text = Global("table.concat(log, ' ')");
         Run("log = {}");
         return text;
     }
 
-    TempGame game_;
+    HostGlobals host_{{{"Resources/main.lua", kMain}}};
 };
 
 TEST_F(SceneWalk, DeadActorsAndPropsLeaveWhenTheirManagerIsDone) {

@@ -1,6 +1,6 @@
 #include "script/LuaObject.h"
 #include "script/ScriptManager.h"
-#include "tests/unit/TestSupport.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 #include <lua.hpp>

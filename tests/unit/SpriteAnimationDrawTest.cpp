@@ -1,11 +1,12 @@
+#include "scene/DrawList.h"
 #include "scene/SpriteAnimation.h"
 
 #include "DeviceFixture.h"
-#include "TestSupport.h"
 #include "app/Callbacks.h"
 #include "app/Globals.h"
 #include "platform/Image.h"
 #include "scene/ResourceCache.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -174,7 +175,7 @@ TEST_F(SpriteAnimationDraw, CollectedSpritesDrawAtSceneMinusOriginByFootLine) {
     back.frame = 1;
     front.position = {110, 220, 7};
     back.position = {112, 220, 7};
-    DrawSet set;
+    DrawList set;
     set.insert(&front);
     set.insert(&back);
     DrawCollected(set, 100, 200);
@@ -215,7 +216,7 @@ TEST_F(SpriteAnimationDraw, PendingScaleAndRotationTurnAboutTheFeet) {
         animation.scalePending = c.scalePending;
         animation.rotationPending = c.rotationPending;
         animation.position = {10, 20, 0};
-        DrawSet set{&animation};
+        DrawList set{&animation};
         DrawCollected(set, 0, 0);
         Pixels expected;
         for (const auto& [point, color] : Texels(0, 0xFFFFFFFF, c.place)) {

@@ -1,4 +1,5 @@
 #include "common/Color.h"
+#include "scene/DrawList.h"
 #include "scene/SpriteAnimation.h"
 
 #include "app/Globals.h"
@@ -174,8 +175,9 @@ TEST(DrawOrder, SmallerFootLineFirstAndTiesKeepCollectionOrder) {
         animations.emplace_back(SpriteDef{1, 8, 8, 0, c.feetY, {0}}, "Walk", "Ship");
         animations.back().position.y = c.y;
     }
-    DrawSet set;
+    DrawList set;
     for (SpriteAnimation& animation : animations) set.insert(&animation);
+    set.Sort();
     std::vector<int> order;
     for (const SpriteAnimation* animation : set) order.push_back(static_cast<int>(animation - animations.data()));
     EXPECT_EQ(order, drawn);

@@ -247,7 +247,7 @@ TEST(Sprite, WithoutAnAnimationItStillMovesButIsNeverCollected) {
         sprite->velocity = {10, 0, 0};
         sprite->Update(0.5f);
         ExpectVector(sprite->HotspotPosition(), {5, 0, 0});
-        DrawSet drawn;
+        DrawList drawn;
         sprite->Render(drawn, view);
         EXPECT_TRUE(drawn.empty());
         sprite->DebugRender(DebugView{{}, 800, Camera().ViewOrigin(1, 1)});
@@ -281,7 +281,7 @@ TEST(SpriteRender, CollectsOnlyShownSpritesThatOverlapTheView) {
         MakeShip(sprite);
         sprite.position = {c.left, c.top, 0};
         sprite.visible = c.visible;
-        DrawSet drawn;
+        DrawList drawn;
         sprite.Render(drawn, view);
         EXPECT_EQ(drawn.count(sprite.CurrentAnimation()), c.collected ? 1u : 0u);
         ExpectVector(sprite.CurrentAnimation()->position, {c.left, c.top, 0});
@@ -297,7 +297,7 @@ TEST(SpriteRender, HandsFrameFlipAndColourToTheAnimation) {
     sprite.color[1] = 20;
     sprite.color[2] = 30;
     sprite.color[3] = 40;
-    DrawSet drawn;
+    DrawList drawn;
     sprite.Render(drawn, ViewRect{0, 0, 800, 600});
     const SpriteAnimation& shown = *sprite.CurrentAnimation();
     EXPECT_EQ(shown.frame, 2);

@@ -147,6 +147,8 @@ end
 
 function Guard_Init(id)
   SetSprite(id, "Guard")
+  -- SetAnimation gives the sprite its strip size, which flipping mirrors the hotspot across.
+  SetAnimation(id, "walk")
   SetPosition(id, 1000, FLOOR_Y)
   NewSpriteRegion(id, 3, 0, -22, -16, -20, 16, -20, 16, 20, -16, 20)
   ListenForCue(id, "FollowLineEnd")

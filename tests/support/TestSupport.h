@@ -2,6 +2,7 @@
 // Small fixtures shared by the unit tests.
 #include <fcntl.h>
 #include <unistd.h>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -71,3 +72,38 @@ private:
     std::filesystem::path folder_;
     std::filesystem::path previous_;
 };
+
+// PNG files made byte by byte, so a test can declare any size or damage any part.
+inline std::string BigEndian32(uint32_t value) {
+    return {static_cast<char>(value >> 24), static_cast<char>(value >> 16), static_cast<char>(value >> 8),
+            static_cast<char>(value)};
+}
+
+inline std::string PngChunk(const std::string& type, const std::string& data) {
+    uint32_t crc = 0xFFFFFFFF;
+    for (const char c : type + data) {
+        crc ^= static_cast<unsigned char>(c);
+        for (int bit = 0; bit < 8; ++bit) crc = crc & 1 ? (crc >> 1) ^ 0xEDB88320 : crc >> 1;
+    }
+    return BigEndian32(static_cast<uint32_t>(data.size())) + type + data + BigEndian32(~crc);
+}
+
+// `rows` are the filtered scanlines (each led by its filter byte), stored in one uncompressed
+// deflate block (so under 64 KiB); `chunks` go between the header and the data (a palette,
+// transparency).
+inline std::string HandMadePng(uint32_t width, uint32_t height, int bitDepth, int colourType, const std::string& rows,
+                               const std::string& chunks = "") {
+    const std::string header = BigEndian32(width) + BigEndian32(height) +
+                               std::string{static_cast<char>(bitDepth), static_cast<char>(colourType), 0, 0, 0};
+    uint32_t a = 1, b = 0;
+    for (const char c : rows) {
+        a = (a + static_cast<unsigned char>(c)) % 65521;
+        b = (b + a) % 65521;
+    }
+    const auto size = static_cast<uint16_t>(rows.size());
+    const std::string stored = std::string{0x78, 0x01, 0x01} + static_cast<char>(size & 0xFF) +
+                               static_cast<char>(size >> 8) + static_cast<char>(~size & 0xFF) +
+                               static_cast<char>((~size >> 8) & 0xFF) + rows + BigEndian32(b << 16 | a);
+    return std::string("\x89PNG\r\n\x1a\n", 8) + PngChunk("IHDR", header) + chunks + PngChunk("IDAT", stored) +
+           PngChunk("IEND", "");
+}

@@ -1,0 +1,155 @@
+// The GUI drawn on the real device: sprites, rectangles and text land on the pixels the
+// conventions promise, the scene's drawing state survives a dialog, and the dialog draws the same
+// after a device loss.
+#include "DeviceFixture.h"
+#include "gui/CDXUTDialog.h"
+#include "gui/CDXUTDialogResourceManager.h"
+#include "gui/CDXUTPicture.h"
+#include "gui/CDXUTStatic.h"
+#include "platform/Image.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+namespace device = platform::device;
+
+uint32_t Texel(int column, int row) {
+    return 0xFF000000u | static_cast<uint32_t>(0x20 + 0x40 * column) << 16 |
+           static_cast<uint32_t>(0x20 + 0x40 * row) << 8 | 0x77;
+}
+
+uint32_t At(const device::FrameImage& frame, int x, int y) {
+    return frame.pixels[static_cast<size_t>(y) * frame.width + x];
+}
+
+// The box of the pixels that differ from the background; empty when none do.
+platform::Rect LitBox(const device::FrameImage& frame, uint32_t background) {
+    platform::Rect box{frame.width, frame.height, 0, 0};
+    for (int y = 0; y < frame.height; ++y)
+        for (int x = 0; x < frame.width; ++x) {
+            if (At(frame, x, y) == background) continue;
+            box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1),
+                   std::max(box.bottom, y + 1)};
+        }
+    return platform::IsRectEmpty(box) ? platform::Rect{} : box;
+}
+
+class GuiDraw : public DeviceFixture {
+protected:
+    void SetUp() override {
+        DeviceFixture::SetUp();
+        std::vector<uint32_t> texels;
+        for (int row = 0; row < 4; ++row)
+            for (int column = 0; column < 4; ++column) texels.push_back(Texel(column, row));
+        ASSERT_TRUE(platform::SavePng({4, 4, texels}, (game.Folder() / "texels.png").string()));
+        manager.OnCreateDevice();
+        dialog.Init(&manager);
+        dialog.SetTexture(1, u"texels.png");
+    }
+
+    CDXUTPicture* AddImage(int id, platform::Rect at) {
+        CDXUTPicture* picture = nullptr;
+        dialog.AddPicture(id, at.left, at.top, platform::RectWidth(at), platform::RectHeight(at), &picture);
+        picture->GetElement(0)->textureIndex = 1;
+        picture->GetElement(0)->textureRect = {0, 0, 4, 4};
+        return picture;
+    }
+
+    TempGame game{{}};
+    CDXUTDialogResourceManager manager;
+    CDXUTDialog dialog;
+};
+
+TEST_F(GuiDraw, SpritesLandTexelForPixelAndScaleIntoBlocks) {
+    dialog.SetLocation(100, 50);
+    AddImage(1, {10, 20, 14, 24});  // its own size
+    AddImage(2, {30, 20, 38, 28});  // twice its size
+    const platform::Rect fill{0, 40, 3, 42};
+    device::Clear(0xFF000000);
+    SetEngineState();
+    dialog.OnRender(0.25f);
+    dialog.DrawRect(&fill, 0xFFFF0000);
+
+    const device::FrameImage frame = device::CaptureFrame();
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) EXPECT_EQ(At(frame, 110 + x, 70 + y), Texel(x, y)) << x << "," << y;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) EXPECT_EQ(At(frame, 130 + x, 70 + y), Texel(x / 2, y / 2)) << x << "," << y;
+    for (int y = 89; y <= 92; ++y)
+        for (int x = 99; x <= 103; ++x) {
+            const bool inside = x >= 100 && x < 103 && y >= 90 && y < 92;
+            EXPECT_EQ(At(frame, x, y), inside ? 0xFFFF0000u : 0xFF000000u) << x << "," << y;
+        }
+    EXPECT_EQ(At(frame, 109, 70), 0xFF000000u);
+    EXPECT_EQ(At(frame, 114, 73), 0xFF000000u);
+}
+
+TEST_F(GuiDraw, TheSceneStateSurvivesADialog) {
+    AddImage(1, {0, 0, 4, 4});
+    dialog.AddStatic(2, u"Text", 0, 10, 100, 20);
+    SetEngineState();
+    device::SetAlphaBlendEnable(false);
+    const device::DrawState before = device::GetDrawState();
+    dialog.OnRender(0.25f);
+    const device::DrawState after = device::GetDrawState();
+    EXPECT_EQ(after.alphaBlend, before.alphaBlend);
+    EXPECT_EQ(after.texture, before.texture);
+    EXPECT_EQ(after.stage.colorArg2, before.stage.colorArg2);
+    const platform::Rect rect{0, 0, 2, 2};
+    dialog.DrawRect(&rect, 0xFF00FF00);  // outside the dialog's frame: state kept as well
+    EXPECT_EQ(device::GetDrawState().alphaBlend, false);
+}
+
+TEST_F(GuiDraw, ArialTextStaysInsideItsRectangleAtItsAlignment) {
+    CDXUTStatic* label = nullptr;
+    dialog.SetLocation(200, 100);
+    dialog.AddStatic(1, u"Proscenium", 0, 0, 300, 40, &label);
+    device::Clear(0xFF000000);
+    SetEngineState();
+    dialog.OnRender(0.25f);
+    const platform::Rect box = LitBox(device::CaptureFrame(), 0xFF000000);
+    ASSERT_FALSE(platform::IsRectEmpty(box)) << "no text drawn";
+    // Centred both ways in {200, 100, 500, 140}; the shadow reaches one pixel right and down.
+    EXPECT_GE(box.left, 200);
+    EXPECT_LE(box.right, 501);
+    EXPECT_GE(box.top, 100);
+    EXPECT_LE(box.bottom, 141);
+    EXPECT_NEAR((box.left + box.right) / 2.0, 350, 4);
+    EXPECT_NEAR((box.top + box.bottom) / 2.0, 120, 4);
+    EXPECT_GT(platform::RectWidth(box), 50);
+
+    // Cut to a rectangle smaller than the text.
+    label->SetSize(30, 40);
+    device::Clear(0xFF000000);
+    SetEngineState();
+    dialog.OnRender(0.25f);
+    const platform::Rect cut = LitBox(device::CaptureFrame(), 0xFF000000);
+    EXPECT_GE(cut.left, 200);
+    EXPECT_LE(cut.right, 231);
+}
+
+TEST_F(GuiDraw, TheDialogDrawsTheSameAfterADeviceLoss) {
+    AddImage(1, {10, 10, 18, 18});
+    dialog.AddStatic(2, u"Lost and found", 0, 30, 200, 30);
+    const auto draw = [&] {
+        device::Clear(0xFF000000);
+        SetEngineState();
+        dialog.OnRender(0.25f);
+        return device::CaptureFrame().pixels;
+    };
+    const std::vector<uint32_t> first = draw();
+    manager.OnLostDevice();
+    manager.OnResetDevice();
+    EXPECT_EQ(draw(), first);
+    manager.OnLostDevice();
+    manager.OnDestroyDevice();
+    manager.OnCreateDevice();
+    manager.OnResetDevice();
+    EXPECT_EQ(draw(), first);
+}
+
+}  // namespace

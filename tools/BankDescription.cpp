@@ -67,18 +67,25 @@ public:
     }
 
 private:
-    std::string Category(const std::vector<std::string>& w) {
-        banks::Category category{w[1], "Global", 180, 255};
+    // The options after the name: `key` with a text, and volume with decibels, in any order.
+    static bool KeyAndVolume(const std::vector<std::string>& w, const std::string& key, std::string& text,
+                             uint8_t& volume) {
+        if (w.size() % 2) return false;
         for (size_t i = 2; i + 1 < w.size(); i += 2) {
-            if (w[i] == "parent") {
-                category.parent = w[i + 1];
+            if (w[i] == key) {
+                text = w[i + 1];
             } else if (w[i] == "volume" && Number(w[i + 1])) {
-                category.volume = VolumeByte(*Number(w[i + 1]));
+                volume = VolumeByte(*Number(w[i + 1]));
             } else {
-                return "category: parent NAME, volume DB";
+                return false;
             }
         }
-        if (w.size() % 2) return "category: parent NAME, volume DB";
+        return true;
+    }
+
+    std::string Category(const std::vector<std::string>& w) {
+        banks::Category category{w[1], "Global", 180, 255};
+        if (!KeyAndVolume(w, "parent", category.parent, category.volume)) return "category: parent NAME, volume DB";
         out_.settings.categories.push_back(category);
         return "";
     }
@@ -106,16 +113,7 @@ private:
         if (out_.soundBanks.empty()) return "cue before any soundbank";
         banks::Cue cue;
         cue.name = w[1];
-        for (size_t i = 2; i + 1 < w.size(); i += 2) {
-            if (w[i] == "category") {
-                cue.category = w[i + 1];
-            } else if (w[i] == "volume" && Number(w[i + 1])) {
-                cue.volume = VolumeByte(*Number(w[i + 1]));
-            } else {
-                return "cue: category NAME, volume DB";
-            }
-        }
-        if (w.size() % 2) return "cue: category NAME, volume DB";
+        if (!KeyAndVolume(w, "category", cue.category, cue.volume)) return "cue: category NAME, volume DB";
         out_.soundBanks.back().cues.push_back(cue);
         return "";
     }

@@ -3,6 +3,7 @@
 #include "app/Callbacks.h"
 #include "app/Globals.h"
 #include "audio/AudioManager.h"
+#include "audio/SpeechVoice.h"
 #include "common/Screen.h"
 #include "platform/Framework.h"
 #include "platform/MessageBox.h"
@@ -51,7 +52,10 @@ bool InitApp(int argc, char** argv) {
     // The network manager is made here.
     ThePlay = new LuaPlay();
     TheScriptManager->Register(ThePlay);
-    // The speech voice is made here.
+    // Without a voice the game runs silent of speech; the empty text starts the voice up.
+    TheVoice = SpeechVoice::Create().release();
+    SpeechAvailable = TheVoice != nullptr;
+    if (TheVoice) TheVoice->Speak("");
     TheScriptManager->Init();
     MouseCursorEnabled = false;
     // After the scripts: "default" is read from the definitions they made.

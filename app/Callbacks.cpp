@@ -2,6 +2,7 @@
 
 #include "app/Globals.h"
 #include "audio/AudioManager.h"
+#include "audio/SpeechVoice.h"
 #include "gui/CDXUTDialogResourceManager.h"
 #include "platform/Device.h"
 #include "platform/MessageBox.h"
@@ -135,7 +136,10 @@ bool MsgProc(const platform::Message& message) {
             return false;
         }
     }
-    // The socket (0x405) and speech (0x406) notifications come here.
+    // The socket notification (0x405) comes here.
+    // Bookmarks the voice reached, raised on the main thread; the message goes on.
+    if (message.msg == platform::msg::Speech && TheVoice && TheCueManager)
+        for (std::string& bookmark : TheVoice->TakeBookmarks()) TheCueManager->RaiseEvent("SAPIBookmark", {bookmark});
     return false;
 }
 

@@ -1,6 +1,7 @@
 #include "app/Globals.h"
 
 #include "audio/AudioManager.h"
+#include "audio/SpeechVoice.h"
 #include "gui/CDXUTDialogResourceManager.h"
 #include "scene/MouseCursor.h"
 #include "scene/OverlayManager.h"
@@ -26,6 +27,7 @@ ResourceCache* TheResourceCache = nullptr;
 MouseCursor* TheMouseCursor = nullptr;
 OverlayManager* TheOverlayManager = nullptr;
 AudioManager* TheAudioManager = nullptr;
+SpeechVoice* TheVoice = nullptr;
 CDXUTDialogResourceManager* TheDialogResourceManager = nullptr;
 
 namespace {
@@ -53,7 +55,9 @@ void InitGlobals() {
 void ShutdownGlobals() {
     // What was retired since the last frame move, before anything it may still reach goes.
     FreeBuried();
-    // The speech voice goes here first, once it exists: it may still post bookmarks to the scripts.
+    // The voice first, before the cue manager and the objects its bookmarks would reach: it stops
+    // speaking and posts nothing more.
+    DeleteGlobal(TheVoice);
     // The game object with its processes, stars and definitions; its registry entry goes with it,
     // so the registry never holds a freed pointer.
     if (ThePlay && TheScriptManager) TheScriptManager->Forget(ThePlay->id);

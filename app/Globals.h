@@ -12,6 +12,7 @@ class MouseCursor;
 class OverlayManager;
 class ResourceCache;
 class ScriptManager;
+class SpeechVoice;
 
 extern std::u16string GameTitle;
 extern bool SpeechAvailable;
@@ -31,6 +32,8 @@ extern OverlayManager* TheOverlayManager;  // the full-screen images of the scre
 // Made and started after the texture cache; a failed start ends start-up. Deleted after every
 // script object, whose sound cues read its linger flag while they die.
 extern AudioManager* TheAudioManager;
+// Made after the game object; null while SpeechAvailable is false. Deleted first at shutdown.
+extern SpeechVoice* TheVoice;
 // What every GUI dialog shares (fonts, textures, the renderer). Made before start-up, since the
 // first device comes up before any script runs; it will become the GUI manager's own.
 extern CDXUTDialogResourceManager* TheDialogResourceManager;

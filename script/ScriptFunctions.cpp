@@ -5,7 +5,7 @@ const std::vector<ScriptFunction>& AllScriptFunctions() {
         std::vector<ScriptFunction> all;
         for (const auto& family : {ObjectFunctions(), CueFunctions(), InputFunctions(), SceneFunctions(),
                                    LayerFunctions(), CameraFunctions(), ActorFunctions(), MotionFunctions(),
-                                   RegionFunctions(), CursorFunctions(), AudioFunctions()})
+                                   RegionFunctions(), CursorFunctions(), AudioFunctions(), SpeechFunctions()})
             all.insert(all.end(), family.begin(), family.end());
         return all;
     }();

@@ -27,6 +27,7 @@ std::vector<ScriptFunction> MotionFunctions();
 std::vector<ScriptFunction> RegionFunctions();
 std::vector<ScriptFunction> CursorFunctions();
 std::vector<ScriptFunction> AudioFunctions();
+std::vector<ScriptFunction> SpeechFunctions();
 
 // No C++ exception may leave a script function into Lua. Lua's own errors are not std::exceptions
 // and pass through to the protected call that is unwinding.

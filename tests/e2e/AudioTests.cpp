@@ -62,8 +62,8 @@ TEST(Audio, BuilderBanksLoadBothWaysAndTheirMarkersArriveInTimeOrder) {
     WriteWav(source / "beep.wav", banks::Tone(440, 400));
     WriteWav(source / "long.wav", banks::Tone(220, 600, 2));
     const fs::path audio = source / "Resources/Audio";
-    const std::string command = std::string(MAKE_AUDIO_BANKS) + " " + (source / "banks.txt").string() + " " +
-                                audio.string();
+    const std::string command =
+        std::string(MAKE_AUDIO_BANKS) + " " + (source / "banks.txt").string() + " " + audio.string();
     ASSERT_EQ(std::system(command.c_str()), 0);
     fs::remove(audio / "Gone.xwb");  // the game does not ship it
     EXPECT_TRUE(SaveSolidPng(source / "Resources/Sprites/Overlay/default.png", 1, 1, test_colors::kWhite));
@@ -161,8 +161,8 @@ Play3DAudioCue(actor, "Tone")
         fs::create_directories(game / "Resources/Audio");
         ASSERT_TRUE(banks::WriteFile(game / "Resources/Audio/AudioMain.xgs", *banks::BuildSettings(settings)));
         ASSERT_TRUE(banks::WriteFile(game / "Resources/Audio/Waves.xwb", *banks::BuildWaveBank(waves)));
-        ASSERT_TRUE(banks::WriteFile(game / "Resources/Audio/Sounds.xsb",
-                                     *banks::BuildSoundBank(sounds, settings, {waves})));
+        ASSERT_TRUE(
+            banks::WriteFile(game / "Resources/Audio/Sounds.xsb", *banks::BuildSoundBank(sounds, settings, {waves})));
         GameOptions options = UntilClosed();
         const fs::path raw = game / "out.raw";
         options.env = {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", raw.string()}};

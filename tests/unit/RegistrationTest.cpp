@@ -48,6 +48,8 @@ TEST(Registration, TheTableHoldsExactlyTheLandedFamiliesOnce) {
         "GetAudioVar", "GetBGMusicName", "LoadSoundBank", "LoadStreamingWaveBank", "LoadWaveBank", "Play3DAudioCue",
         "PlayAudioCue", "PlayBGMusic", "RegisterAudioCue", "Set3DAudioEnabled", "SetAudioLingerEnabled", "SetAudioVar",
         "SetVolume", "StopAudioCue", "StopBGMusic", "UnloadSoundBank", "UnloadWaveBank",
+        // speech
+        "Speak", "SpeakFile",
     };
     // clang-format on
     std::multiset<std::string> registered;

@@ -111,7 +111,8 @@ TEST(XactContent, DamagedFieldsAreRefused) {
     const std::vector<Damage> damages = {
         {"settings: big-endian magic", settings, [](banks::Bytes& f) { std::swap(f[0], f[3]); }},
         {"settings: content version 47", settings, [](banks::Bytes& f) { f[4] = 47; }},
-        {"settings: a category its own parent", settings, [](banks::Bytes& f) { f[77 + 10 + 6] = 1, f[77 + 10 + 7] = 0; }},
+        {"settings: a category its own parent", settings,
+         [](banks::Bytes& f) { f[77 + 10 + 6] = 1, f[77 + 10 + 7] = 0; }},
         {"settings: a parent past the table", settings, [](banks::Bytes& f) { f[77 + 10 + 6] = 9; }},
         {"wave bank: entry size 28", waves, [](banks::Bytes& f) { f[52 + 72] = 28; }},
         {"wave bank: compact entries", waves, [](banks::Bytes& f) { f[52 + 2] = 0x02; }},
@@ -121,17 +122,20 @@ TEST(XactContent, DamagedFieldsAreRefused) {
         {"wave bank: WMA", waves, [](banks::Bytes& f) { f[148 + 4] |= 3; }},
         {"sound bank: big-endian magic", sounds, [](banks::Bytes& f) { std::swap(f[0], f[3]); }},
         {"sound bank: category past the settings", sounds, [](banks::Bytes& f) { f[138 + 64 + 1] = 3; }},
-        {"sound bank: wave bank index past the names", sounds, [](banks::Bytes& f) {
+        {"sound bank: wave bank index past the names", sounds,
+         [](banks::Bytes& f) {
              // The play-wave event of the first cue: sound (9) + track count (1) + track (9) +
              // event count (1) + event header (7) + flags (1) + wave index (2).
              f[138 + 64 + 9 + 1 + 9 + 1 + 7 + 1 + 2] = 1;
          }},
         {"sound bank: unknown event type", sounds, [](banks::Bytes& f) { f[138 + 64 + 9 + 1 + 9 + 1] = 7; }},
-        {"sound bank: a cue code that is no sound's offset", sounds, [](banks::Bytes& f) {
+        {"sound bank: a cue code that is no sound's offset", sounds,
+         [](banks::Bytes& f) {
              const size_t simpleCues = f[34] | (f[35] << 8) | (f[36] << 16);
              ++f[simpleCues + 1];
          }},
-        {"sound bank: a cue that names a variation table", sounds, [](banks::Bytes& f) {
+        {"sound bank: a cue that names a variation table", sounds,
+         [](banks::Bytes& f) {
              const size_t simpleCues = f[34] | (f[35] << 8) | (f[36] << 16);
              f[simpleCues] = 0;
          }},

@@ -5,6 +5,7 @@
 #include "audio/AudioManager.h"
 #include "audio/SpeechVoice.h"
 #include "common/Screen.h"
+#include "net/NetManager.h"
 #include "platform/Framework.h"
 #include "platform/MessageBox.h"
 #include "scene/MouseCursor.h"
@@ -49,7 +50,8 @@ bool InitApp(int argc, char** argv) {
     }
     TheOverlayManager = new OverlayManager();
     TheScriptManager = new ScriptManager();
-    // The network manager is made here.
+    // After the registry, before the game object and the scripts: main.lua may network at once.
+    TheNetManager = new NetManager();
     ThePlay = new LuaPlay();
     TheScriptManager->Register(ThePlay);
     // Without a voice the game runs silent of speech; the empty text starts the voice up.

@@ -4,8 +4,11 @@
 #include "audio/AudioManager.h"
 #include "audio/SpeechVoice.h"
 #include "gui/CDXUTDialogResourceManager.h"
+#include "net/NetManager.h"
+#include "particles/LuaParticleSystem.h"
 #include "platform/Device.h"
 #include "platform/MessageBox.h"
+#include "scene/Layer.h"
 #include "scene/LuaScene.h"
 #include "scene/MouseCursor.h"
 #include "scene/OverlayManager.h"
@@ -136,7 +139,8 @@ bool MsgProc(const platform::Message& message) {
             return false;
         }
     }
-    // The socket notification (0x405) comes here.
+    if (message.msg == platform::msg::Socket && TheNetManager)
+        return TheNetManager->OnSocketMessage(message.wParam, message.lParam);
     // Bookmarks the voice reached, raised on the main thread; the message goes on.
     if (message.msg == platform::msg::Speech && TheVoice && TheCueManager)
         for (std::string& bookmark : TheVoice->TakeBookmarks()) TheCueManager->RaiseEvent("SAPIBookmark", {bookmark});
@@ -157,18 +161,40 @@ bool ModifyDeviceSettings(platform::DeviceSettings& settings) {
     return true;
 }
 
+namespace {
+
+// Every particle system of every registered scene, layer by layer in list order, each layer's in
+// name order. Every registered scene, not only the named ones: a scene can lose its name to a
+// later one and still be made active by id.
+template <typename Visit>
+void ForEachParticleSystem(Visit visit) {
+    if (!TheScriptManager) return;
+    for (int id = TheScriptManager->NextId(0); id != 0; id = TheScriptManager->NextId(id)) {
+        const LuaScene* scene = FindObject<LuaScene>(id);
+        if (!scene) continue;
+        for (const LayerEntry& entry : scene->layers)
+            for (const auto& [name, systemId] : entry.layer->particleSystems)
+                if (auto* system = FindObject<LuaParticleSystem>(systemId)) visit(*system);
+    }
+}
+
+void ReleaseParticleSystems() {
+    ForEachParticleSystem([](LuaParticleSystem& system) { system.OnLostDevice(); });
+}
+
+}  // namespace
+
 // The device-bound resources of the GUI, the cursor, the particles and the overlays are released
-// and rebuilt here as those subsystems land; sprite textures come back through the cache. The
-// particle systems are reached through every registered scene, not only the named ones: a scene
-// can lose its name to a later one and still be made active by id.
+// and rebuilt here as those subsystems land; sprite textures come back through the cache.
 void OnCreateDevice() {
     if (TheDialogResourceManager) TheDialogResourceManager->OnCreateDevice();
 }
-// The overlays are passed over while ThePlay does not exist: the first device comes up during
-// start-up, before any script has named one.
+// The particle systems and the overlays are passed over while ThePlay does not exist: the first
+// device comes up during start-up, before any script has made one.
 void OnResetDevice() {
     if (TheDialogResourceManager) TheDialogResourceManager->OnResetDevice();
     if (TheMouseCursor) TheMouseCursor->LoadTextures();
+    if (ThePlay) ForEachParticleSystem([](LuaParticleSystem& system) { system.OnResetDevice(); });
     if (ThePlay && TheOverlayManager) TheOverlayManager->OnResetDevice();
 }
 
@@ -176,6 +202,7 @@ void OnLostDevice() {
     if (TheDialogResourceManager) TheDialogResourceManager->OnLostDevice();
     if (TheResourceCache) TheResourceCache->Clear();
     if (TheMouseCursor) TheMouseCursor->ReleaseTextures();
+    if (ThePlay) ReleaseParticleSystems();
     if (ThePlay && TheOverlayManager) TheOverlayManager->OnLostDevice();
 }
 
@@ -185,5 +212,6 @@ void OnDestroyDevice() {
     if (TheResourceCache) TheResourceCache->Clear();
     if (TheDialogResourceManager) TheDialogResourceManager->OnDestroyDevice();
     if (TheMouseCursor) TheMouseCursor->ReleaseTextures();
+    if (ThePlay) ReleaseParticleSystems();
     if (ThePlay && TheOverlayManager) TheOverlayManager->OnLostDevice();
 }

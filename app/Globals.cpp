@@ -3,6 +3,7 @@
 #include "audio/AudioManager.h"
 #include "audio/SpeechVoice.h"
 #include "gui/CDXUTDialogResourceManager.h"
+#include "net/NetManager.h"
 #include "scene/MouseCursor.h"
 #include "scene/OverlayManager.h"
 #include "scene/ResourceCache.h"
@@ -29,6 +30,7 @@ OverlayManager* TheOverlayManager = nullptr;
 AudioManager* TheAudioManager = nullptr;
 SpeechVoice* TheVoice = nullptr;
 CDXUTDialogResourceManager* TheDialogResourceManager = nullptr;
+NetManager* TheNetManager = nullptr;
 
 namespace {
 
@@ -67,8 +69,9 @@ void ShutdownGlobals() {
     DeleteGlobal(TheDialogResourceManager);
     // Every remaining script object, then the Lua state they were called from.
     DeleteGlobal(TheScriptManager);
-    // The network manager goes here, once it exists. The audio manager after the registry: the
-    // sound cues of dying sprites and emitters reach it.
+    // No script runs any more, so no handler can see a socket go; the sockets close without cues.
+    DeleteGlobal(TheNetManager);
+    // The audio manager after the registry: the sound cues of dying sprites and emitters reach it.
     DeleteGlobal(TheAudioManager);
     DeleteGlobal(TheOverlayManager);
     DeleteGlobal(TheResourceCache);

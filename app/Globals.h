@@ -9,6 +9,7 @@ class CueManager;
 class InputManager;
 class LuaPlay;
 class MouseCursor;
+class NetManager;
 class OverlayManager;
 class ResourceCache;
 class ScriptManager;
@@ -37,6 +38,7 @@ extern SpeechVoice* TheVoice;
 // What every GUI dialog shares (fonts, textures, the renderer). Made before start-up, since the
 // first device comes up before any script runs; it will become the GUI manager's own.
 extern CDXUTDialogResourceManager* TheDialogResourceManager;
+extern NetManager* TheNetManager;  // every socket: TCP host and connections, UDP ports
 
 // Made before start-up: the mouse cursor, the dialog resource manager, the window title and the flags.
 void InitGlobals();

@@ -98,7 +98,7 @@ std::vector<int> AudioManager::TakeDueMarkers() {
     const double now = engine_->Seconds();
     for (auto play = markedPlays_.begin(); play != markedPlays_.end();) {
         bool more = false;
-        if (!engine_->IsCueStopped(play->cue)) {
+        if (!engine_->IsCueEnding(play->cue)) {
             const double elapsed = now - play->startSeconds;
             for (size_t i = 0; i < play->markers.size(); ++i) {
                 const platform::AudioMarker& marker = play->markers[i];

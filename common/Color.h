@@ -9,6 +9,8 @@
 // infinities. Worked out in floating point (fmod is exact), so numbers beyond the int range keep
 // their true low bits and nothing casts an out-of-range float to int.
 inline int ColorByte(double value) {
+    // The common case, and the same answer: a channel already within a byte is truncated.
+    if (value >= 0 && value < 256) return static_cast<int>(value);
     if (!std::isfinite(value)) return 0;
     const double low = std::fmod(std::trunc(value), 256.0);
     return static_cast<int>(low < 0 ? low + 256.0 : low);

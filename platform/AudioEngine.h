@@ -76,6 +76,8 @@ public:
     virtual bool Apply3D(CueId cue, Vector listener, Vector emitter) = 0;
     // True for a cue that stopped, and for one that is not found.
     virtual bool IsCueStopped(CueId cue) = 0;
+    // IsCueStopped, or stopping: its release phase plays, its timeline goes no further.
+    virtual bool IsCueEnding(CueId cue) = 0;
     virtual void StopPreparedCue(CueId cue) = 0;  // its release phase plays
     virtual void DestroyCue(CueId cue) = 0;
     // Every playing instance of that cue of that bank; its release phase plays.

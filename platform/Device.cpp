@@ -98,6 +98,45 @@ bool IsTriangles(PrimitiveType type) {
            type == PrimitiveType::TriangleStrip;
 }
 
+// 0 while point sprites cannot be drawn on the current context.
+GLuint pointProgram = 0;
+
+// The size attribute, kept off 0, which some drivers alias with the position.
+constexpr GLuint kSizeAttribute = 1;
+
+// Only the size needs a program: everything after the vertex stage stays fixed-function, so the
+// texture-stage combiners apply to point sprites as they do to quads. A point of even size on a
+// pixel centre has its edges, and its texel edges, on pixel centres too: the original device took
+// the top row and left column, and at each pixel centre the texel right of and below it. Moving
+// every point up and left by 1/64 pixel (above the rasteriser's snapping, far below anything
+// visible) makes GL decide both the same way.
+const char* const kPointSpriteShader = R"(#version 120
+attribute float pointSize;
+void main() {
+    gl_Position = gl_ModelViewProjectionMatrix * (gl_Vertex - vec4(0.015625, 0.015625, 0.0, 0.0));
+    gl_FrontColor = gl_Color;
+    gl_TexCoord[0] = vec4(0.0, 0.0, 0.0, 1.0);
+    gl_PointSize = clamp(pointSize, 1.0, 64.0);
+}
+)";
+
+void BuildPointSpriteProgram() {
+    const GLuint shader = glCreateShader(GL_VERTEX_SHADER);
+    glShaderSource(shader, 1, &kPointSpriteShader, nullptr);
+    glCompileShader(shader);
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, shader);
+    glBindAttribLocation(program, kSizeAttribute, "pointSize");
+    glLinkProgram(program);
+    glDeleteShader(shader);  // freed with the program
+    GLint linked = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    pointProgram = linked == GL_TRUE ? program : 0;
+    // Texture coordinates run across each point from its top-left corner (GL's default origin for
+    // point sprites is the upper left), as on the original device.
+    glTexEnvi(GL_POINT_SPRITE, GL_COORD_REPLACE, GL_TRUE);
+}
+
 bool Live(const Texture* texture) { return texture && state.textures.count(texture) != 0; }
 
 // ARGB words read as 32-bit values come out in the right order on any byte order.
@@ -329,6 +368,26 @@ void DrawPrimitive(PrimitiveType type, unsigned primitiveCount, const ScreenVert
     glDrawArrays(Mode(type), 0, static_cast<GLsizei>(count));
 }
 
+void DrawPointSprites(const PointSprite* sprites, unsigned count) {
+    if (!state.exists || !pointProgram || !sprites || count == 0 || count > static_cast<unsigned>(INT_MAX)) return;
+    FlushBatch();  // what was drawn before lies under the points
+    constexpr GLsizei stride = sizeof(PointSprite);
+    glEnable(GL_POINT_SPRITE);
+    glEnable(GL_VERTEX_PROGRAM_POINT_SIZE);
+    glUseProgram(pointProgram);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glVertexPointer(2, GL_FLOAT, stride, &sprites->x);
+    glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, stride, &sprites->color);
+    glVertexAttribPointer(kSizeAttribute, 1, GL_FLOAT, GL_FALSE, stride, &sprites->size);
+    glEnableVertexAttribArray(kSizeAttribute);
+    glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(count));
+    glDisableVertexAttribArray(kSizeAttribute);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glUseProgram(0);
+    glDisable(GL_VERTEX_PROGRAM_POINT_SIZE);
+    glDisable(GL_POINT_SPRITE);
+}
+
 // Hands the frame's commands to the driver. Mesa's offscreen surfaces do nothing on a swap, so
 // without this every frame's commands stay queued and a headless run grows by each frame's draws.
 void EndScene() {
@@ -370,6 +429,7 @@ void DeviceCreated() {
     state.textures.clear();
     state.current = nullptr;
     SetFixedFunctionDefaults();
+    BuildPointSpriteProgram();
     glViewport(state.viewportX, state.viewportY, state.viewportWidth, state.viewportHeight);
     device::SetAlphaBlendEnable(false);
     device::SetBlend(Blend::One, Blend::Zero);
@@ -384,6 +444,7 @@ void DeviceDestroyed() {
     if (state.previousFrame) glDeleteSync(state.previousFrame);
     state.previousFrame = nullptr;
     state.exists = false;
+    pointProgram = 0;  // goes with the context
     state.textures.clear();
     state.current = nullptr;
 }

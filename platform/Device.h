@@ -18,6 +18,15 @@ struct ScreenVertex {
 };
 static_assert(sizeof(ScreenVertex) == 28);
 
+// One point sprite: a square of `size` pixels centred on (x, y) in screen pixels, the stage-0
+// texture stretched over it (top row at the top), tinted by the ARGB colour. The size is drawn
+// clamped to 1-64 pixels, the range of the original device.
+struct PointSprite {
+    float x = 0, y = 0;
+    float size = 1;
+    uint32_t color = 0xFFFFFFFF;
+};
+
 enum class PrimitiveType { PointList, LineList, LineStrip, TriangleList, TriangleStrip, TriangleFan };
 
 enum class Blend {
@@ -91,6 +100,9 @@ void BeginScene();
 void Clear(uint32_t argb);
 // The count is of primitives, not vertices, as Direct3D 9 counts them: 2 for a quad's triangle fan.
 void DrawPrimitive(PrimitiveType type, unsigned primitiveCount, const ScreenVertex* vertices);
+// One draw call for the whole array, with the blending and texture-stage state already set; the
+// drawing state is as before when it returns.
+void DrawPointSprites(const PointSprite* sprites, unsigned count);
 void EndScene();
 
 // The rendered frame before it is presented, ARGB rows top to bottom, at the back buffer's size.

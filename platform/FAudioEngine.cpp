@@ -262,12 +262,9 @@ public:
         return true;
     }
 
-    bool IsCueStopped(CueId id) override {
-        const Cue* cue = FindCue(id);
-        uint32_t state = FACT_STATE_STOPPED;
-        if (cue) FACTCue_GetState(cue->cue, &state);
-        return (state & FACT_STATE_STOPPED) != 0;
-    }
+    bool IsCueStopped(CueId id) override { return (CueState(id) & FACT_STATE_STOPPED) != 0; }
+
+    bool IsCueEnding(CueId id) override { return (CueState(id) & (FACT_STATE_STOPPING | FACT_STATE_STOPPED)) != 0; }
 
     void StopPreparedCue(CueId id) override {
         if (const Cue* cue = FindCue(id)) FACTCue_Stop(cue->cue, 0);
@@ -420,6 +417,13 @@ private:
     void SetCueVariable(const Cue& cue, const char* name, float value) {
         const uint16_t index = FACTCue_GetVariableIndex(cue.cue, name);
         if (index != FACTVARIABLEINDEX_INVALID && std::isfinite(value)) FACTCue_SetVariable(cue.cue, index, value);
+    }
+
+    uint32_t CueState(CueId id) {
+        const Cue* cue = FindCue(id);
+        uint32_t state = FACT_STATE_STOPPED;
+        if (cue) FACTCue_GetState(cue->cue, &state);
+        return state;
     }
 
     bool IsGlobalVariable(uint16_t index) const {

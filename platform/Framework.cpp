@@ -251,6 +251,7 @@ void Dispatch(const Message& message) {
 // every message cannot hold off the next frame.
 void DispatchMessages() {
     internal::TranslatePendingEvents();
+    internal::PollSockets();
     for (size_t pending = internal::PendingMessageCount(); pending > 0 && !state.closing; --pending) {
         Dispatch(internal::TakeMessage());
     }

@@ -25,6 +25,9 @@ size_t PendingMessageCount();
 // that of the last message it took, not of the keyboard now. Only valid while PendingMessageCount() > 0.
 Message TakeMessage();
 
+// Socket.cpp: posts a socket message for each socket that became ready for what it waits for.
+void PollSockets();
+
 // Device.cpp; the GL context is current whenever these are called.
 void DeviceCreated();
 void DeviceDestroyed();

@@ -18,7 +18,7 @@ bool Overlap(const BroadBox& a, const BroadBox& b) {
     return a.minX <= b.maxX && b.minX <= a.maxX && a.minY <= b.maxY && b.minY <= a.maxY;
 }
 
-// The cell of a coordinate: monotonic, so overlapping intervals have overlapping cell ranges.
+// The cell of a finite coordinate: monotonic, so overlapping intervals have overlapping cell ranges.
 int64_t CellOf(float value, double perCell) {
     const double cell = std::floor(static_cast<double>(value) * perCell);
     return static_cast<int64_t>(std::clamp(cell, -kMaxCell, kMaxCell));
@@ -55,8 +55,12 @@ void BroadPhase::Build(const std::vector<BroadBox>& boxes) {
     // Two passes over the cells each box covers: count per bucket, then place.
     size_t placements = 0;
     for (uint32_t i = 0; i < boxes_.size(); ++i) {
+        if (!Finite(boxes_[i])) {
+            wide_.push_back(i);
+            continue;
+        }
         const CellRange cells = CellsOf(boxes_[i]);
-        if (!Finite(boxes_[i]) || cells.x1 - cells.x0 >= kMaxCellsPerSide || cells.y1 - cells.y0 >= kMaxCellsPerSide) {
+        if (cells.x1 - cells.x0 >= kMaxCellsPerSide || cells.y1 - cells.y0 >= kMaxCellsPerSide) {
             wide_.push_back(i);
             continue;
         }
@@ -93,10 +97,15 @@ void BroadPhase::ScanAll(const BroadBox& query, std::vector<uint32_t>& found) co
 void BroadPhase::Query(const BroadBox& query, std::vector<uint32_t>& found) {
     found.clear();
     if (boxes_.empty()) return;
+    if (!Finite(query)) {
+        ScanAll(query, found);
+        return;
+    }
     const CellRange cells = CellsOf(query);
     // A query over more cells than there are placements costs less as a scan of every box.
-    const double covered = static_cast<double>(cells.x1 - cells.x0 + 1) * static_cast<double>(cells.y1 - cells.y0 + 1);
-    if (!Finite(query) || covered > static_cast<double>(entries_.size() + 16)) {
+    const double covered = (static_cast<double>(cells.x1) - static_cast<double>(cells.x0) + 1) *
+                           (static_cast<double>(cells.y1) - static_cast<double>(cells.y0) + 1);
+    if (covered > static_cast<double>(entries_.size() + 16)) {
         ScanAll(query, found);
         return;
     }

@@ -1,6 +1,7 @@
 #include "scene/Layer.h"
 
 #include "app/Globals.h"
+#include "particles/LuaParticleSystem.h"
 #include "platform/Device.h"
 #include "regions/Region.h"
 #include "scene/Camera.h"
@@ -14,13 +15,22 @@
 Layer::~Layer() {
     for (auto& [name, region] : regions) delete region;
     regions.clear();
-    // The particle systems are destroyed here once they exist; the lines, the props and then the
-    // actors go with their members, in reverse order of declaration.
+    const std::map<std::string, int> systems = std::move(particleSystems);
+    particleSystems.clear();
+    for (const auto& [name, id] : systems)
+        if (FindObject<LuaParticleSystem>(id)) TheScriptManager->Destroy(id);
+    // The lines, the props and then the actors go with their members, in reverse order of declaration.
 }
 
-void Layer::Update(float) {
+void Layer::Update(float dt) {
     DispatchCollisions(*this);
-    // The particle systems advance here, in name order, once they exist.
+    // In name order; a handler of an emitter's cue may retire the layer or change its systems, so
+    // the next name is looked up afresh.
+    for (auto entry = particleSystems.begin(); entry != particleSystems.end() && !retired;) {
+        const std::string name = entry->first;
+        if (auto* system = FindObject<LuaParticleSystem>(entry->second)) system->UpdateEmitters(dt);
+        entry = particleSystems.upper_bound(name);
+    }
 }
 
 Region* Layer::FindRegion(const std::optional<std::string>& name) const {
@@ -51,6 +61,8 @@ void Layer::SetParallax(float x, float y) {
 void Layer::StopAllAudioCues() {
     ::StopAllAudioCues(actors);
     ::StopAllAudioCues(props);
+    for (const auto& [name, id] : particleSystems)
+        if (auto* system = FindObject<LuaParticleSystem>(id)) system->StopAllAudioCues();
 }
 
 void Layer::Render(Camera& camera) {
@@ -62,7 +74,8 @@ void Layer::Render(Camera& camera) {
     CollectVisible(actors, drawList_, view);
     CollectVisible(props, drawList_, view);
     DrawCollected(drawList_, origin.x, origin.y);
-    // The particle systems draw here, in name order, once they exist.
+    for (const auto& [name, id] : particleSystems)
+        if (auto* system = FindObject<LuaParticleSystem>(id)) system->Render(camera);
     if (DrawDebugEnabled) {
         // Untextured, or the outlines would take the colours of the last texture bound.
         platform::device::SetTexture(nullptr);
@@ -81,5 +94,5 @@ void Layer::Render(Camera& camera) {
 void Layer::ReleaseObjects() {
     props.ReleaseAll();
     actors.ReleaseAll();
-    // The particle systems are released here too, once they exist.
+    ReleaseParticleSystems(*this);
 }

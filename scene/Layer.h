@@ -1,7 +1,8 @@
 #pragma once
 // One depth plane of a scene: its actors and props, its named collision regions, particle
-// systems and lines, and its parallax. Layer::Update turns overlaps into the collision cues;
-// Layer::Render draws the visible sprites in foot-line order, then the lines.
+// systems and lines, and its parallax. Layer::Update turns overlaps into the collision cues and
+// advances the particle systems; Layer::Render draws the visible sprites in foot-line order, the
+// particle systems, then the lines.
 #include "scene/DrawList.h"
 #include "scene/LayerLines.h"
 #include "scene/SpriteManagers.h"
@@ -19,24 +20,26 @@ public:
     Layer() = default;
     Layer(const Layer&) = delete;
     Layer& operator=(const Layer&) = delete;
-    // Deletes the regions, then destroys the props and the actors through the registry.
+    // Deletes the regions, then destroys the particle systems, the props and the actors through
+    // the registry.
     ~Layer();
 
     // The collision passes "ActorCollision", "PropCollision" and "RegionCollision", then the
-    // particle systems. Handlers run between two pair tests and may do anything: every object and
+    // particle systems in name order. Handlers run between two pair tests and may do anything: every object and
     // region is looked up again after each handler, regions are walked by name rather than with a
     // shared cursor, and the passes stop once the layer is retired.
     void Update(float dt);
-    // Stores the layer's view origin in the camera first, then draws the sprites, the debug
-    // outlines while DrawDebugEnabled is set, then the lines.
+    // Stores the layer's view origin in the camera first, then draws the sprites, the particle
+    // systems, the debug outlines while DrawDebugEnabled is set, then the lines.
     void Render(Camera& camera);
-    // For retiring the layer under a walk: takes its actors and props out of the registry at once
-    // (their subscriptions are dropped) and leaves them to be freed at the safe point.
+    // For retiring the layer under a walk: takes its actors, props and particle systems out of the
+    // registry at once (their subscriptions are dropped) and leaves them to be freed at the safe point.
     void ReleaseObjects();
     // The sound cues of the actors, then of the props, then of the particle systems by name.
     void StopAllAudioCues();
 
-    // Filled by the particle script functions: id by object name, and name by id.
+    // Filled by the particle script functions: id by object name, and name by id. A dead particle
+    // system stays in them, updated and drawn, until the layer goes.
     std::map<std::string, int> particleSystems;
     std::map<int, std::string> particleSystemNames;
     ActorManager actors;

@@ -134,7 +134,12 @@ Layer* FindLayerIn(int sceneId, const std::optional<std::string>& name) {
 }
 
 int CreateSceneObject(std::unique_ptr<LuaObject> object, Manager& manager, int sceneId) {
-    const int id = CreateObject(std::move(object), manager);
+    return CreateSceneObject(
+        std::move(object), [&manager](int id) { manager.ids.insert(id); }, sceneId);
+}
+
+int CreateSceneObject(std::unique_ptr<LuaObject> object, const std::function<void(int id)>& join, int sceneId) {
+    const int id = CreateObject(std::move(object), join);
     auto* scene = FindObject<LuaScene>(sceneId);
     LuaObject* made = TheScriptManager ? TheScriptManager->Find(id) : nullptr;
     if (!scene || !made) return id;

@@ -5,6 +5,7 @@
 #include "script/LuaObject.h"
 #include "script/LuaProcess.h"
 
+#include <functional>
 #include <list>
 #include <memory>
 #include <optional>
@@ -86,6 +87,8 @@ Layer* FindLayerIn(int sceneId, const std::optional<std::string>& name);
 // the object, it becomes a member of the scene when both are still there and it was not destroyed
 // meanwhile. The id, or 0 when nothing was made.
 int CreateSceneObject(std::unique_ptr<LuaObject> object, Manager& manager, int sceneId);
+// The same for an object no Manager holds (a particle system): `join` enters the id before _Init.
+int CreateSceneObject(std::unique_ptr<LuaObject> object, const std::function<void(int id)>& join, int sceneId);
 
 // Destruction of an object of a scene (DestroyActor, DeleteSceneProcess): marked dead, so its
 // manager removes it, and out of its scene's member set at once, so raised events pass it by.

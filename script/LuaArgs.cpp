@@ -112,10 +112,16 @@ std::optional<std::vector<Vector>> LuaArgs::Points(int first) const {
 
 float LuaArgs::ColorChannel(int index) const { return static_cast<float>(ColorByte(Number(index))); }
 
-ScriptArgs LuaArgs::CueValues(int first) const {
+ScriptArgs LuaArgs::CueValues(int first) const { return Values(first, false); }
+
+ScriptArgs LuaArgs::CueValuesKeepingBooleans(int first) const { return Values(first, true); }
+
+ScriptArgs LuaArgs::Values(int first, bool keepBooleans) const {
     ScriptArgs values;
     for (int index = first; index <= count_; ++index) {
-        if (IsNumber(index)) {
+        if (keepBooleans && IsBoolean(index)) {
+            values.push_back(Bool(index));
+        } else if (IsNumber(index)) {
             values.push_back(Number(index));
         } else if (IsText(index)) {
             values.push_back(Text(index));

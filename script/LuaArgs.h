@@ -64,8 +64,12 @@ public:
     // numbers) as doubles, other strings as text, booleans as the numbers 1 and 0; nil and the
     // other types are left out and the later values move up.
     ScriptArgs CueValues(int first) const;
+    // CueValues, but booleans stay booleans (tested first), as the network cues carry them.
+    ScriptArgs CueValuesKeepingBooleans(int first) const;
 
 private:
+    ScriptArgs Values(int first, bool keepBooleans) const;
+
     lua_State* L_;
     int count_;
 };

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 
 class LuaObject;
@@ -10,3 +11,7 @@ class Manager;
 // was made (the ids ran out: the object is deleted unregistered). What _Init does to the object,
 // up to destroying it, is the script's; callers look it up again before touching it.
 int CreateObject(std::unique_ptr<LuaObject> object, Manager& manager);
+
+// The same for an object no Manager holds: `join` enters the new id where its owner keeps it,
+// before _Init.
+int CreateObject(std::unique_ptr<LuaObject> object, const std::function<void(int id)>& join);

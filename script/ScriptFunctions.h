@@ -26,8 +26,10 @@ std::vector<ScriptFunction> ActorFunctions();
 std::vector<ScriptFunction> MotionFunctions();
 std::vector<ScriptFunction> RegionFunctions();
 std::vector<ScriptFunction> CursorFunctions();
+std::vector<ScriptFunction> ParticleFunctions();
 std::vector<ScriptFunction> AudioFunctions();
 std::vector<ScriptFunction> SpeechFunctions();
+std::vector<ScriptFunction> NetFunctions();
 
 // No C++ exception may leave a script function into Lua. Lua's own errors are not std::exceptions
 // and pass through to the protected call that is unwinding.

@@ -242,6 +242,19 @@ platform::Image PointerCursor() {
     return c.image;
 }
 
+// A soft white dot for the particles: opaque in the middle, fading out towards the rim. The game
+// tints it per particle.
+platform::Image ParticleDot() {
+    Canvas c(16, 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const double distance = std::hypot(x + 0.5 - 8, y + 0.5 - 8) / 8;
+            const double alpha = std::clamp(1.5 * (1 - distance), 0.0, 1.0);
+            if (alpha > 0) c.Put(x, y, (static_cast<uint32_t>(std::lround(alpha * 255)) << 24) | 0xFFFFFF);
+        }
+    return c.image;
+}
+
 struct Animation {
     std::string name;
     platform::Image strip;
@@ -286,6 +299,9 @@ int main(int argc, char** argv) {
     white.Rect(0, 0, 8, 8, Rgb(255, 255, 255));
     bool ok = platform::SavePng(white.image, (sprites / "Overlay" / "default.png").string());
     ok = ok && platform::SavePng(Title(), (sprites / "Overlay" / "title.png").string());
+    // Particle images are not sprites either.
+    fs::create_directories(sprites / "Particle");
+    ok = ok && platform::SavePng(ParticleDot(), (sprites / "Particle" / "dot.png").string());
     ok = ok && WriteSprite(sprites, "Hero", {{"idle", idle, 2, 32, 62, 0.5}, {"walk", walk, 4, 32, 62, 0.12}});
     ok = ok && WriteSprite(sprites, "Guard", {{"walk", Strip(64, 64, 2, DrawGuard), 2, 32, 62, 0.25}});
     ok = ok && WriteSprite(sprites, "Gem", {{"spin", Strip(32, 32, 4, DrawGem), 4, 16, 16, 0.15}});

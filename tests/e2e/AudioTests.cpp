@@ -55,8 +55,16 @@ marker 50 3
 cue Orphan
 play Gone beep
 marker 10 99
+cue Emitted
+play Waves beep
+marker 200 4
+cue Looped
+play Waves beep loop forever
+marker 0 5 repeat 65535 every 40
 )";
 
+// The markers of cues on an actor and on a particle emitter, in time order across the cues; the
+// scene-wide stop of another scene ends its looping cue's repeating marker after the first shout.
 TEST(Audio, BuilderBanksLoadBothWaysAndTheirMarkersArriveInTimeOrder) {
     const fs::path source = MakeGame({{"banks.txt", kDescription}});
     WriteWav(source / "beep.wav", banks::Tone(440, 400));
@@ -67,6 +75,7 @@ TEST(Audio, BuilderBanksLoadBothWaysAndTheirMarkersArriveInTimeOrder) {
     ASSERT_EQ(std::system(command.c_str()), 0);
     fs::remove(audio / "Gone.xwb");  // the game does not ship it
     EXPECT_TRUE(SaveSolidPng(source / "Resources/Sprites/Overlay/default.png", 1, 1, test_colors::kWhite));
+    EXPECT_TRUE(SaveSolidPng(source / "Resources/Sprites/Particle/p.png", 4, 4, test_colors::kWhite));
 
     WriteText(source / "Resources/main.lua", R"(
 ListenForCue(1, "SMarker")
@@ -74,7 +83,9 @@ local count = 0
 function Play_SMarker(id, value)
   print("SMarker " .. value)
   count = count + 1
-  if count == 3 then CloseGame() end
+  -- The other scene's sounds stop: the looping cue's repeating marker ends with it.
+  if value == 5 then StopAllAudioCues(other) end
+  if count == 5 then CloseGame() end
 end
 LoadWaveBank("Waves")
 LoadStreamingWaveBank("Stream")
@@ -90,6 +101,15 @@ NewLayer("l", scene)
 MakeActiveScene(scene)
 local actor = NewActor("", "", scene, "l")
 for _, cue in ipairs({"Orphan", "Marked", "Streamed", "Nope"}) do RegisterAudioCue(actor, "Sounds", cue) end
+other = NewScene("other")
+NewLayer("l", other)
+local looper = NewActor("", "", other, "l")
+RegisterAudioCue(looper, "Sounds", "Looped")
+local system = NewParticleSystem("", "", scene, "l", "sparks")
+NewParticleEmitter(system, "e", "p", 4, 4, 20)
+RegisterPEAudioCue(system, "e", "Sounds", "Emitted")
+PlayPE3DAudioCue(system, "e", "Emitted")
+PlayAudioCue(looper, "Looped")
 PlayAudioCue(actor, "Orphan") -- its wave bank is not loaded: it does not play, its marker never comes
 PlayAudioCue(actor, "Marked")
 Play3DAudioCue(actor, "Streamed")
@@ -98,7 +118,8 @@ PlayAudioCue(actor, "Nope")
     const GameRun run = RunGame(source, UntilClosed());
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.err, "");
-    EXPECT_EQ(run.out, "TestVar 0.10000000149012\nunknown 0 ''\nSMarker 3\nSMarker 1\nSMarker 2\n");
+    EXPECT_EQ(run.out,
+              "TestVar 0.10000000149012\nunknown 0 ''\nSMarker 5\nSMarker 3\nSMarker 1\nSMarker 4\nSMarker 2\n");
     fs::remove_all(source);
     if (!HasFailure()) fs::remove_all(run.folder);
 }
@@ -118,6 +139,14 @@ TEST(Audio, StartUpNeedsTheSettingsFileThatTheBuilderMakesInOneCommand) {
     EXPECT_EQ(with.exitCode, 0);
     EXPECT_EQ(with.out, "main ran\n");
     EXPECT_EQ(with.err, "");
+    // No audio device answers: the game starts all the same, on a silent one.
+    GameOptions noDevice;
+    noDevice.env = {{"SDL_AUDIODRIVER", "nosuchdriver"}};
+    const GameRun silent = RunGame(game, noDevice);
+    EXPECT_EQ(silent.exitCode, 0);
+    EXPECT_EQ(silent.out, "main ran\n");
+    EXPECT_EQ(silent.err.find('['), std::string::npos) << silent.err;
+    fs::remove_all(silent.folder);
     fs::remove_all(game);
     fs::remove_all(without.folder);
     fs::remove_all(with.folder);

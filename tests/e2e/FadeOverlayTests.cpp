@@ -18,25 +18,9 @@ namespace {
 
 using namespace test_colors;
 
-// A global process (id 2) counts the frames: global processes update before the active scene, so
-// the count is the current frame's number when the scene's quads advance; `at[n]` runs in frame
-// n before the scene. Scenes made afterwards take ids from 3 on. The game object prints each cue
-// with the frame it came in.
-const char* const kFrameCounter = R"(
-frame = 0
-function Counter_Init(id) end
-function Counter_Update(id, dt)
-  frame = frame + 1
-  if at and at[frame] then at[frame]() end
-end
-NewGlobalProcess("Counter", "")
-function report(name)
-  return function(id, ...)
-    local line = frame .. " " .. name
-    for _, v in ipairs({...}) do line = line .. " " .. tostring(v) end
-    print(line)
-  end
-end
+// The game object prints each fade cue with the frame it came in (kFrameCounterLua); scenes made
+// afterwards take ids from 3 on.
+const std::string kFrameCounter = std::string(kFrameCounterLua) + R"(
 for _, cue in ipairs({"FadeInComplete", "FadeOutComplete", "FlashComplete", "SceneChanged"}) do
   _G["Play_" .. cue] = report(cue)
   ListenForCue(1, cue)
@@ -50,45 +34,13 @@ const char* const kWhiteScene =
 // Overlays "default" (white, as a game ships it), "white" and "red", each smaller than the view:
 // they are stretched over all of it.
 fs::path OverlayGame(const std::string& main) {
-    const fs::path game = MakeGame({{"Resources/main.lua", std::string(kFrameCounter) + main}});
+    const fs::path game = MakeGame({{"Resources/main.lua", kFrameCounter + main}});
     EXPECT_TRUE(SaveSolidPng(game / "Resources/Sprites/Overlay/default.png", 4, 4, kWhite));
     // The audio settings every game ships: start-up ends without them.
     EXPECT_TRUE(SaveAudioSettings(game));
     EXPECT_TRUE(SaveSolidPng(game / "Resources/Sprites/Overlay/white.png", 8, 6, kWhite));
     EXPECT_TRUE(SaveSolidPng(game / "Resources/Sprites/Overlay/red.png", 16, 12, kRed));
     return game;
-}
-
-struct Captured {
-    GameRun run;
-    std::map<int, platform::Image> frames;
-};
-
-Captured RunCapturing(const fs::path& game, int frames, const std::vector<int>& capture, bool testHost = false) {
-    const fs::path shots = game.string() + "-shots";
-    std::string list;
-    for (int frame : capture) list += (list.empty() ? "" : ",") + std::to_string(frame);
-    GameOptions options;
-    options.frames = frames;
-    options.testHost = testHost;
-    if (!capture.empty()) options.env["PROSCENIUM_CAPTURE"] = list + ":" + shots.string();
-    Captured result{RunGame(game, options), {}};
-    for (int frame : capture) {
-        auto image = platform::LoadImage((shots / ("frame-" + std::to_string(frame) + ".png")).string());
-        if (image) result.frames[frame] = std::move(*image);
-    }
-    fs::remove_all(shots);
-    fs::remove_all(result.run.folder);
-    fs::remove_all(game);
-    return result;
-}
-
-// 0 when the frame was not captured.
-uint32_t PixelAt(const Captured& captured, int frame, int x, int y) {
-    const auto found = captured.frames.find(frame);
-    if (found == captured.frames.end()) return 0;
-    const platform::Image& image = found->second;
-    return image.pixels[static_cast<size_t>(y) * image.width + x];
 }
 
 constexpr uint32_t Grey(uint32_t level) { return 0xFF000000 | level << 16 | level << 8 | level; }
@@ -105,7 +57,7 @@ void ExpectFrames(const FrameColors& c, bool testHost = false, const std::string
     SCOPED_TRACE(c.what);
     std::vector<int> frames;
     for (const auto& entry : c.colors) frames.push_back(entry.first);
-    const Captured captured = RunCapturing(OverlayGame(c.main), c.frames, frames, testHost);
+    const CapturedRun captured = RunCapturing(OverlayGame(c.main), c.frames, frames, testHost);
     EXPECT_EQ(captured.run.exitCode, 0);
     EXPECT_EQ(captured.run.err, err);
     EXPECT_EQ(captured.run.out, c.out);

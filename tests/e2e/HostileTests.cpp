@@ -10,10 +10,14 @@
 
 namespace {
 
+// NetInit is left out: started, the network functions would take the hostile names and ports to
+// the network. Here they run unstarted; NetTests attack them started, in a private network.
 std::string NameList() {
     std::string list;
-    for (const ScriptFunction& function : AllScriptFunctions())
-        if (std::string(function.name) != "CloseGame") list += "  \"" + std::string(function.name) + "\",\n";
+    for (const ScriptFunction& function : AllScriptFunctions()) {
+        const std::string name = function.name;
+        if (name != "CloseGame" && name != "NetInit") list += "  \"" + name + "\",\n";
+    }
     return list;
 }
 
@@ -82,12 +86,23 @@ end
 function Hostile_Update(id, dt)
   frame = (frame or 0) + 1
   print("frame " .. frame)
-  if frame == 1 then CallEverything({1, victim, NewGlobalProcess("Victim", ""), hero, 12345}) end
+  if frame == 1 then CallEverything({1, victim, system, NewGlobalProcess("Victim", ""), hero, 12345}) end
   if frame == 2 then print("failures " .. failures); CloseGame() end
 end
 function Victim_Update(id, dt) end
 victim = NewGlobalProcess("Victim", "")
-CallEverything({1, victim, hero})
+-- A particle system with an emitter named "name", on the active scene, so that the emitter
+-- functions reach an emitter and the frames update and draw what the calls left of it.
+arena = NewScene("arena")
+NewLayer("name", arena)
+MakeActiveScene(arena)
+system = NewParticleSystem("", "", arena, "name", "name")
+NewParticleEmitter(system, "name", "p", 8, 8, 100)
+SetPEEmitRates(system, "name", 100, 200)
+SetPELifetimes(system, "name", 1, 3)
+RegisterPEAudioCue(system, "name", "x", "name")
+PlayPE3DAudioCue(system, "name", "name")
+CallEverything({1, victim, system, hero})
 -- The driver is made after the top-level calls, which kill and rename every process they reach.
 NewGlobalProcess("Hostile", "")
 print("top level done")

@@ -59,6 +59,7 @@ public:
         return true;
     }
     bool IsCueStopped(CueId cue) override { return stopped.count(cue) || destroyed.count(cue); }
+    bool IsCueEnding(CueId cue) override { return IsCueStopped(cue); }
     void StopPreparedCue(CueId cue) override { stoppedByHand.push_back(cue); }
     void DestroyCue(CueId cue) override { destroyed.insert(cue); }
     bool StopCue(platform::SoundBankId, uint16_t index) override {

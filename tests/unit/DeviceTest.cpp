@@ -215,6 +215,63 @@ TEST_F(Device, PrimitiveCountsArePrimitivesNotVertices) {
     }
 }
 
+// A point sprite covers the pixel centres within size / 2 of its point, on the original device's
+// integer pixel centres, with the texture's top row at the top.
+TEST_F(Device, PointSpritesCoverTheirSquareWithTheWholeTexture) {
+    device::Clear(0xFF000000);
+    SetEngineState();
+    const std::vector<uint32_t> texels = DistinctTexels(4, 4);
+    const Texture texture(4, 4, texels.data());
+    device::SetTexture(&texture);
+    const platform::PointSprite sprites[] = {{10, 10, 4, 0xFFFFFFFF}, {30, 10, 4, 0xFFFFFFFF}};
+    device::DrawPointSprites(sprites, 2);
+    Pixels expected;
+    for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < 4; ++column) {
+            expected[{8 + column, 8 + row}] = DistinctTexel(column, row);
+            expected[{28 + column, 8 + row}] = DistinctTexel(column, row);
+        }
+    ExpectFrame(expected, 0xFF000000);
+}
+
+TEST_F(Device, PointSpriteSizesAreDrawnBetweenOneAndSixtyFourPixels) {
+    struct Case {
+        float size;
+        int first, last;  // the covered rows and columns around the point (100, 100)
+    };
+    const Case cases[] = {{1, 100, 100}, {0.25f, 100, 100}, {-5, 100, 100},
+                          {3, 99, 101},  {64, 68, 131},     {100, 68, 131}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        device::Clear(0xFF000000);
+        SetEngineState();
+        device::SetTexture(nullptr);
+        const platform::PointSprite sprite{100, 100, c.size, 0xFF00FF00};
+        device::DrawPointSprites(&sprite, 1);
+        Pixels expected;
+        for (int y = c.first; y <= c.last; ++y)
+            for (int x = c.first; x <= c.last; ++x) expected[{x, y}] = 0xFF00FF00;
+        ExpectFrame(expected, 0xFF000000);
+    }
+}
+
+// The colour is blended as a quad's is, and what is drawn after the sprites is drawn as before.
+TEST_F(Device, PointSpritesBlendTheirColourAndLeaveTheStateAsItWas) {
+    device::Clear(0xFF000000);
+    SetEngineState();
+    device::SetTexture(nullptr);
+    const platform::PointSprite sprite{5, 5, 2, 0x80FF0000};
+    device::DrawPointSprites(&sprite, 1);
+    DrawQuad(19.5f, 19.5f, 21.5f, 20.5f, 0xFF0000FF);
+    ExpectFrame({{{4, 4}, 0xFF800000},
+                 {{5, 4}, 0xFF800000},
+                 {{4, 5}, 0xFF800000},
+                 {{5, 5}, 0xFF800000},
+                 {{20, 20}, 0xFF0000FF},
+                 {{21, 20}, 0xFF0000FF}},
+                0xFF000000, 1);
+}
+
 TEST(DeviceAbsent, TexturesAndDrawingAreHarmless) {
     ASSERT_FALSE(device::Exists());
     const uint32_t texel = 0xFFFFFFFF;
@@ -225,6 +282,8 @@ TEST(DeviceAbsent, TexturesAndDrawingAreHarmless) {
     device::SetTexture(&texture);
     const ScreenVertex vertex;
     device::DrawPrimitive(PrimitiveType::PointList, 1, &vertex);
+    const platform::PointSprite sprite;
+    device::DrawPointSprites(&sprite, 1);
     device::Clear(0xFF000000);
     EXPECT_TRUE(device::CaptureFrame().pixels.empty());
 }

@@ -4,6 +4,7 @@
 
 #include "DeviceFixture.h"
 #include "app/Globals.h"
+#include "particles/LuaParticleSystem.h"
 #include "platform/Image.h"
 #include "scene/Camera.h"
 #include "scene/LuaActor.h"
@@ -90,10 +91,12 @@ protected:
         DeviceFixture::SetUp();
         if (HasFatalFailure()) return;
         host_.emplace(std::map<std::string, std::string>{{"Resources/Sprites/Red/readme.txt", ""},
-                                                         {"Resources/Sprites/Blue/readme.txt", ""}},
+                                                         {"Resources/Sprites/Blue/readme.txt", ""},
+                                                         {"Resources/Sprites/Particle/readme.txt", ""}},
                       HostGlobals::Options{.runScripts = false, .withResourceCache = true});
         SaveSquare("Resources/Sprites/Red/a.png", kRed);
         SaveSquare("Resources/Sprites/Blue/a.png", kBlue);
+        SaveSquare("Resources/Sprites/Particle/blue.png", kBlue);
         SetFrameRenderState();
         platform::device::Clear(0xFF000000);
     }
@@ -126,6 +129,14 @@ protected:
 
     static uint32_t PixelAt(const platform::device::FrameImage& frame, int x, int y) {
         return frame.pixels[static_cast<size_t>(y) * frame.width + x];
+    }
+
+    // A particle system named "fx" on the layer, with one emitter of blue particles.
+    ParticleEmitter& AddEmitter(Layer& layer, int capacity) {
+        auto* system = new LuaParticleSystem("", "");
+        TheScriptManager->Register(system);
+        layer.particleSystems["fx"] = system->id;
+        return *system->AddEmitter(std::make_unique<ParticleEmitter>(system->id, "e", "blue", 10, 10, capacity));
     }
 
     std::optional<HostGlobals> host_;
@@ -189,6 +200,31 @@ TEST_F(LayerRender, AFrameAfterTheFirstAllocatesNothing) {
     layer.Render(camera);
     const long before = gAllocations;
     layer.Render(camera);
+    EXPECT_EQ(gAllocations - before, 0);
+}
+
+void IgnoreSprites(const platform::PointSprite*, unsigned) {}
+
+// Particles die and are born every update, and are drawn over the layer's sprites, without an
+// allocation of ours (the driver's own are left out: Mesa may compile new code at any draw).
+TEST_F(LayerRender, ParticlesDrawOverTheSpritesAndAllocateNothingFrameByFrame) {
+    Layer& layer = NewLayer(1, 1);
+    Place<LuaActor>(layer, "Red", 0, 10);
+    ParticleEmitter& emitter = AddEmitter(layer, 1000);
+    emitter.position = {5, 5, 0};
+    emitter.rateMin = emitter.rateMax = 600;
+    emitter.lifetimeMin = 1;
+    emitter.lifetimeMax = 3;
+    emitter.sizeMin = emitter.sizeMax = 4;
+    emitter.colorMin = emitter.colorMax = {255, 255, 255, 255};
+    Camera camera;
+    for (int frame = 0; frame < 120; ++frame) layer.Update(1.0f / 60);
+    layer.Render(camera);
+    EXPECT_EQ(PixelAt(platform::device::CaptureFrame(), 404, 304), kBlue);
+    EXPECT_EQ(PixelAt(platform::device::CaptureFrame(), 402, 304), kRed);
+    const long before = gAllocations;
+    layer.Update(1.0f / 60);
+    emitter.Render(camera, IgnoreSprites);
     EXPECT_EQ(gAllocations - before, 0);
 }
 

@@ -44,12 +44,24 @@ TEST(Registration, TheTableHoldsExactlyTheLandedFamiliesOnce) {
         "DeleteRegion", "GetLayerRegionActive", "InRegion", "InRegionType", "InSpriteRegion", "IsPointInRegionType",
         "IsPointInSpriteRegion", "LayerRegionAddPoint", "NewLayerRegion", "NewSpriteRegion", "SetLayerRegionActive",
         "SetSpriteRegionActive",
+        // particle systems and emitters
+        "NewParticleEmitter", "NewParticleSystem", "PlayPE3DAudioCue", "PlayPEAudioCue", "RegisterPEAudioCue",
+        "SetPEClearFade", "SetPEColorMax", "SetPEColorMin", "SetPEColors", "SetPEEmitFadeDisabled", "SetPEEmitFadeIn",
+        "SetPEEmitFadeOut", "SetPEEmitFlash", "SetPEEmitRateMax", "SetPEEmitRateMin", "SetPEEmitRates",
+        "SetPEFadeDisabled", "SetPEFadeOut", "SetPEFadeTo", "SetPEFollowActor", "SetPEFollowLine", "SetPEFollowLines",
+        "SetPEFollowMC", "SetPEGravityForce", "SetPELifetimeMax", "SetPELifetimeMin", "SetPELifetimes",
+        "SetPENewFadeColor", "SetPEParticleSizeMax", "SetPEParticleSizeMin", "SetPEParticleSizes",
+        "SetPEParticleTexture", "SetPEPos", "SetPESpawnDirMax", "SetPESpawnDirMin", "SetPESpawnDirections",
+        "SetPEStopFollow", "SetPSSwapLayer", "StopPEAudioCue",
         // audio
         "GetAudioVar", "GetBGMusicName", "LoadSoundBank", "LoadStreamingWaveBank", "LoadWaveBank", "Play3DAudioCue",
         "PlayAudioCue", "PlayBGMusic", "RegisterAudioCue", "Set3DAudioEnabled", "SetAudioLingerEnabled", "SetAudioVar",
         "SetVolume", "StopAudioCue", "StopBGMusic", "UnloadSoundBank", "UnloadWaveBank",
         // speech
         "Speak", "SpeakFile",
+        // networking
+        "NetConnect", "NetConnectionCount", "NetDisconnect", "NetEndHost", "NetExcludeCue", "NetInit", "NetShoutCue",
+        "NetShutdown", "NetStartHost", "NetWhisperCue", "UDPBroadcast", "UDPSendTo", "UDPStartListen", "UDPStopListen",
     };
     // clang-format on
     std::multiset<std::string> registered;

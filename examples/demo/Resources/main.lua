@@ -56,6 +56,33 @@ local function BuildLayers()
   AddLayerLine(level, "main", "beat", 0.8, 0.2, 0.7, 0.6, 2, 1000, FLOOR_Y + 4, 1400, FLOOR_Y + 4)
 end
 
+-- Dust kicked up under the hero's feet while it walks, and a burst of sparkles where a gem is
+-- picked up. Both come from one particle system on the hero's layer, drawn over its sprites.
+local effects
+
+local function BuildEffects()
+  effects = NewParticleSystem("", "effects", level, "main", "effects")
+  NewParticleEmitter(effects, "dust", "dot", 16, 16, 200)
+  SetPEEmitRates(effects, "dust", 0, 0) -- Hero_Update turns it on while the hero walks
+  SetPELifetimes(effects, "dust", 1, 1)
+  SetPEParticleSizes(effects, "dust", 5, 13)
+  SetPESpawnDirections(effects, "dust", -30, -45, 30, -10)
+  SetPEGravityForce(effects, "dust", 0, 50)
+  SetPEColors(effects, "dust", 170, 130, 80, 200, 215, 175, 120, 255)
+  SetPEFadeOut(effects, "dust") -- each grain fades as it settles
+
+  NewParticleEmitter(effects, "burst", "dot", 16, 16, 300)
+  SetPEEmitRates(effects, "burst", 600, 900)
+  SetPEEmitFadeDisabled(effects, "burst", false) -- silent until a flash switches it on
+  SetPELifetimes(effects, "burst", 1, 1)
+  SetPEParticleSizes(effects, "burst", 6, 15)
+  SetPESpawnDirections(effects, "burst", -160, -240, 160, 40)
+  SetPEGravityForce(effects, "burst", 0, 420)
+  SetPEColors(effects, "burst", 60, 200, 220, 255, 220, 255, 255, 255)
+  SetPENewFadeColor(effects, "burst", 255, 255, 255) -- towards white; without an alpha it is 0: transparent
+  SetPEFadeTo(effects, "burst")
+end
+
 local function SpawnGems()
   gems = {}
   for _, x in ipairs({ 560, 800, 1040, 1600, 1850, 2100, 2300 }) do
@@ -110,11 +137,17 @@ function Hero_Update(id, dt)
   end
   local alpha = clock < safeUntil and 128 or 255
   SetSpriteColor(id, 255, 255, 255, alpha)
+  local vx = GetVelocity(id)
+  local dust = vx ~= 0 and 1 or 0
+  SetPEPos(effects, "dust", x - (vx > 0 and 8 or vx < 0 and -8 or 0), y - 2) -- at the trailing foot
+  SetPEEmitRates(effects, "dust", 40 * dust, 60 * dust)
 end
 
 function Hero_PropCollision(id, prop)
   if not gems[prop] then return end
   gems[prop] = nil -- the prop stays in the collision passes until its layer's next update
+  SetPEPos(effects, "burst", GetPosition(prop))
+  SetPEEmitFlash(effects, "burst", 0.2)
   DestroyProp(prop)
   Play3DAudioCue(id, "Pickup") -- placed at the hero, relative to the camera
   score = score + 1
@@ -242,6 +275,7 @@ function Director_Update(id, dt)
 end
 
 BuildLayers()
+BuildEffects()
 hero = NewActor("Hero", "hero", level, "main")
 guard = NewActor("Guard", "guard", level, "main")
 SpawnGems()

@@ -1,5 +1,7 @@
 #include "platform/SpeechMarkup.h"
 
+#include "platform/Text.h"
+
 #include <cctype>
 #include <cstdlib>
 
@@ -12,23 +14,10 @@ std::string Lower(std::string_view text) {
     return lower;
 }
 
-void AppendUtf8(std::string& out, uint32_t code) {
+// Code points that are none (surrogates, beyond U+10FFFF) and NUL become U+FFFD.
+void AppendCodePoint(std::string& out, uint32_t code) {
     if (code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) code = 0xFFFD;
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
+    AppendUtf8(out, code);
 }
 
 // The XML entities and character references; an '&' that starts none stays as it is.
@@ -60,7 +49,7 @@ std::string DecodeEntities(std::string_view text) {
                 out += text[at];
                 continue;
             }
-            AppendUtf8(out, code > 0x10FFFF ? 0xFFFD : static_cast<uint32_t>(code));
+            AppendCodePoint(out, code > 0x10FFFF ? 0xFFFD : static_cast<uint32_t>(code));
         } else {
             out += text[at];
             continue;

@@ -89,6 +89,9 @@ public:
     // The dialog it was made for, and its place in that dialog's list.
     CDXUTDialog* GetDialog() const { return dialog_; }
     unsigned GetIndex() const { return index_; }
+    // False once the control has left its dialog's list (removed, perhaps by a script in one of
+    // its own events) or before it joined it.
+    bool IsInDialog() const;
 
 protected:
     bool visible_ = true;
@@ -105,6 +108,20 @@ protected:
     unsigned hotkey_ = 0;
     bool enabled_ = true;
     platform::Rect boundingBox_;
+
+    // Reports an event through the dialog while the control is still in it: a control that an
+    // earlier event of the same call removed reports nothing more.
+    void ReportEvent(unsigned event, bool triggeredByUser);
+    // The system services of the dialog's resource manager; without one, no capture, no key held
+    // and the time 0.
+    void SetMouseCapture(bool captured);
+    bool IsKeyDown(int virtualKey) const;
+    double Now() const;
+    // The line height of the font of an element; 0 without the element or its font.
+    int FontHeight(unsigned element);
+    // The state a control that can be held down draws in: the first of hidden, disabled, pressed,
+    // mouse-over and focus that holds, else normal.
+    int PressableState(bool pressed) const;
 
 private:
     friend class CDXUTDialog;  // keeps the index equal to the control's place

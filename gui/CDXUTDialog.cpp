@@ -1,8 +1,15 @@
 #include "gui/CDXUTDialog.h"
 
 #include "app/Globals.h"
+#include "gui/CDXUTButton.h"
+#include "gui/CDXUTCheckBox.h"
+#include "gui/CDXUTComboBox.h"
 #include "gui/CDXUTDialogResourceManager.h"
+#include "gui/CDXUTEditBox.h"
+#include "gui/CDXUTListBox.h"
 #include "gui/CDXUTPicture.h"
+#include "gui/CDXUTRadioButton.h"
+#include "gui/CDXUTSlider.h"
 #include "gui/CDXUTStatic.h"
 
 #include <algorithm>
@@ -27,6 +34,22 @@ bool IsMouseMessage(uint32_t message) { return message >= msg::MouseMove && mess
 
 bool IsKeyMessage(uint32_t message) {
     return message == msg::KeyDown || message == msg::KeyUp || message == msg::SysKeyDown || message == msg::SysKeyUp;
+}
+
+// Makes a control of the kind for the dialog and adds it; null, with the failure in `result`,
+// when that failed.
+template <class Control, class... Extra>
+Control* AddKind(CDXUTDialog& dialog, HRESULT& result, int id, int x, int y, int width, int height, Extra... extra) {
+    auto control = std::make_unique<Control>(&dialog, extra...);
+    Control* added = control.get();
+    result = dialog.AddControl(std::move(control), id, x, y, width, height);
+    return FAILED(result) ? nullptr : added;
+}
+
+// Hands the made control back, unless its making failed or an event of it removed it again.
+template <class Control>
+void HandBack(Control* added, Control** created) {
+    if (created) *created = added && added->IsInDialog() ? added : nullptr;
 }
 
 }  // namespace
@@ -137,21 +160,92 @@ HRESULT CDXUTDialog::AddControl(std::unique_ptr<CDXUTControl> control, int id, i
 
 HRESULT CDXUTDialog::AddStatic(int id, std::u16string_view text, int x, int y, int width, int height,
                                CDXUTStatic** created) {
-    auto control = std::make_unique<CDXUTStatic>(this);
-    CDXUTStatic* added = control.get();
-    const HRESULT result = AddControl(std::move(control), id, x, y, width, height);
-    if (FAILED(result)) return result;
+    HRESULT result = S_OK;
+    CDXUTStatic* added = AddKind<CDXUTStatic>(*this, result, id, x, y, width, height);
+    if (!added) return result;
     added->SetText(text);
-    if (created) *created = added;
+    HandBack(added, created);
     return S_OK;
 }
 
 HRESULT CDXUTDialog::AddPicture(int id, int x, int y, int width, int height, CDXUTPicture** created) {
-    auto control = std::make_unique<CDXUTPicture>(this);
-    CDXUTPicture* added = control.get();
+    HRESULT result = S_OK;
+    CDXUTPicture* added = AddKind<CDXUTPicture>(*this, result, id, x, y, width, height);
+    HandBack(added, created);
+    return result;
+}
+
+HRESULT CDXUTDialog::AddButton(int id, std::u16string_view text, int x, int y, int width, int height,
+                               CDXUTButton** created) {
+    HRESULT result = S_OK;
+    CDXUTButton* added = AddKind<CDXUTButton>(*this, result, id, x, y, width, height);
+    if (!added) return result;
+    added->SetText(text);
+    HandBack(added, created);
+    return S_OK;
+}
+
+HRESULT CDXUTDialog::AddCheckBox(int id, std::u16string_view text, int x, int y, int width, int height, bool checked,
+                                 CDXUTCheckBox** created) {
+    const ToolkitCall call;
+    HRESULT result = S_OK;
+    CDXUTCheckBox* added = AddKind<CDXUTCheckBox>(*this, result, id, x, y, width, height);
+    if (!added) return result;
+    added->SetText(text);
+    added->SetCheckedInternal(checked, false);
+    HandBack(added, created);
+    return S_OK;
+}
+
+HRESULT CDXUTDialog::AddRadioButton(int id, unsigned group, std::u16string_view text, int x, int y, int width,
+                                    int height, bool checked, CDXUTRadioButton** created) {
+    const ToolkitCall call;
+    auto control = std::make_unique<CDXUTRadioButton>(this);
+    CDXUTRadioButton* added = control.get();
+    added->SetButtonGroup(group);
     const HRESULT result = AddControl(std::move(control), id, x, y, width, height);
     if (FAILED(result)) return result;
-    if (created) *created = added;
+    added->SetText(text);
+    added->SetCheckedInternal(checked, true, false);
+    added->SetCheckedInternal(checked, true, false);
+    HandBack(added, created);
+    return S_OK;
+}
+
+HRESULT CDXUTDialog::AddComboBox(int id, int x, int y, int width, int height, CDXUTComboBox** created) {
+    HRESULT result = S_OK;
+    CDXUTComboBox* added = AddKind<CDXUTComboBox>(*this, result, id, x, y, width, height);
+    HandBack(added, created);
+    return result;
+}
+
+HRESULT CDXUTDialog::AddSlider(int id, int x, int y, int width, int height, int min, int max, int value,
+                               CDXUTSlider** created) {
+    const ToolkitCall call;
+    HRESULT result = S_OK;
+    CDXUTSlider* added = AddKind<CDXUTSlider>(*this, result, id, x, y, width, height);
+    if (!added) return result;
+    added->SetRange(min, max);
+    added->SetValue(value);
+    added->UpdateRects();
+    HandBack(added, created);
+    return S_OK;
+}
+
+HRESULT CDXUTDialog::AddListBox(int id, int x, int y, int width, int height, unsigned style, CDXUTListBox** created) {
+    HRESULT result = S_OK;
+    CDXUTListBox* added = AddKind<CDXUTListBox>(*this, result, id, x, y, width, height, style);
+    HandBack(added, created);
+    return result;
+}
+
+HRESULT CDXUTDialog::AddEditBox(int id, std::u16string_view text, int x, int y, int width, int height,
+                                CDXUTEditBox** created) {
+    HRESULT result = S_OK;
+    CDXUTEditBox* added = AddKind<CDXUTEditBox>(*this, result, id, x, y, width, height);
+    if (!added) return result;
+    if (!text.empty()) added->SetText(text);
+    HandBack(added, created);
     return S_OK;
 }
 
@@ -415,6 +509,16 @@ CDXUTControl* CDXUTDialog::GetPrevControl(CDXUTControl* control) {
         if (!other->controls_.empty()) return other->controls_.back().get();
     }
     return nullptr;
+}
+
+void CDXUTDialog::ClearRadioButtonGroup(unsigned group) {
+    const ToolkitCall call;
+    for (size_t i = 0; i < controls_.size();) {
+        CDXUTControl* control = controls_[i].get();
+        auto* radio = dynamic_cast<CDXUTRadioButton*>(control);
+        if (radio && radio->GetButtonGroup() == group) radio->SetCheckedInternal(false, false, false);
+        i = IndexAfter(control, i);
+    }
 }
 
 void CDXUTDialog::SendEvent(unsigned event, bool triggeredByUser, CDXUTControl* control) {

@@ -23,8 +23,15 @@
 #include <string_view>
 #include <vector>
 
+class CDXUTButton;
+class CDXUTCheckBox;
+class CDXUTComboBox;
 class CDXUTDialogResourceManager;
+class CDXUTEditBox;
+class CDXUTListBox;
 class CDXUTPicture;
+class CDXUTRadioButton;
+class CDXUTSlider;
 class CDXUTStatic;
 struct DXUTFontNode;
 struct DXUTTextureNode;
@@ -86,8 +93,28 @@ public:
     HRESULT AddStatic(int id, std::u16string_view text, int x, int y, int width, int height,
                       CDXUTStatic** created = nullptr);
     HRESULT AddPicture(int id, int x, int y, int width, int height, CDXUTPicture** created = nullptr);
+    // The controls that report an event while they are made (a check box, a radio button, a
+    // slider) may be removed by it; `created` is then null.
+    HRESULT AddButton(int id, std::u16string_view text, int x, int y, int width, int height,
+                      CDXUTButton** created = nullptr);
+    // Reports its checked state under the non-user rule.
+    HRESULT AddCheckBox(int id, std::u16string_view text, int x, int y, int width, int height, bool checked,
+                        CDXUTCheckBox** created = nullptr);
+    // The group is set before the location; the checked state is set twice, clearing the group,
+    // each time reporting under the non-user rule.
+    HRESULT AddRadioButton(int id, unsigned group, std::u16string_view text, int x, int y, int width, int height,
+                           bool checked, CDXUTRadioButton** created = nullptr);
+    HRESULT AddComboBox(int id, int x, int y, int width, int height, CDXUTComboBox** created = nullptr);
+    // The range, then the value, each reporting a change under the non-user rule.
+    HRESULT AddSlider(int id, int x, int y, int width, int height, int min, int max, int value,
+                      CDXUTSlider** created = nullptr);
+    // Style bit 0: several items can be selected at once.
+    HRESULT AddListBox(int id, int x, int y, int width, int height, unsigned style, CDXUTListBox** created = nullptr);
     // The steps every Add operation shares: InitControl, append, id, location, size.
     HRESULT AddControl(std::unique_ptr<CDXUTControl> control, int id, int x, int y, int width, int height);
+    // Then the text, when one is given.
+    HRESULT AddEditBox(int id, std::u16string_view text, int x, int y, int width, int height,
+                       CDXUTEditBox** created = nullptr);
 
     // The first control in list order with the id (and the type).
     CDXUTControl* GetControl(int id) const;
@@ -114,6 +141,8 @@ public:
     static CDXUTControl* GetPrevControl(CDXUTControl* control);
     // The one focused control of all dialogs, or null.
     static CDXUTControl* GetFocusedControl() { return focused_; }
+    // Unchecks every radio button of the group in this dialog, each reporting under the non-user rule.
+    void ClearRadioButtonGroup(unsigned group);
 
     void SendEvent(unsigned event, bool triggeredByUser, CDXUTControl* control);
 

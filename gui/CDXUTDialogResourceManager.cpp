@@ -32,6 +32,10 @@ GUISystem PlatformGUISystem() {
     system.isKeyDown = platform::IsKeyDown;
     system.setMouseCapture = platform::SetMouseCapture;
     system.automation = platform::GetAutomation;
+    system.now = platform::GetTime;
+    system.caretBlinkTimeMs = platform::kCaretBlinkTimeMs;
+    system.getClipboardText = platform::GetClipboardText;
+    system.setClipboardText = platform::SetClipboardText;
     return system;
 }
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +42,13 @@ struct GUISystem {
     std::function<bool(int virtualKey)> isKeyDown;  // the key is held now
     std::function<void(bool captured)> setMouseCapture;
     std::function<bool()> automation;  // the -automation option: keyboard input on at the first key or click
+    // The clock (seconds) the edit box's caret blinks by and the scroll bars' held arrows repeat
+    // by; for the edit box the time between caret toggles, and the clipboard, whose reads
+    // (nullopt) and writes (false) can fail.
+    std::function<double()> now;
+    unsigned caretBlinkTimeMs = 0;
+    std::function<std::optional<std::u16string>()> getClipboardText;
+    std::function<bool(std::u16string_view)> setClipboardText;
 };
 GUISystem PlatformGUISystem();
 

@@ -1,12 +1,11 @@
 #include "gui/CDXUTStatic.h"
 
 #include "gui/CDXUTDialog.h"
+#include "gui/ControlText.h"
 
 namespace {
 
 constexpr size_t kMaxText = 259;
-
-bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 
 }  // namespace
 
@@ -20,11 +19,4 @@ void CDXUTStatic::Render(float elapsedSeconds) {
     dialog_->DrawText(text_, element, &boundingBox_, true);
 }
 
-void CDXUTStatic::SetText(std::u16string_view text) {
-    text = text.substr(0, text.find(u'\0'));
-    if (text.size() > kMaxText) {
-        text = text.substr(0, kMaxText);
-        if (IsHighSurrogate(text.back())) text.remove_suffix(1);
-    }
-    text_ = std::u16string(text);
-}
+void CDXUTStatic::SetText(std::u16string_view text) { text_ = CutControlText(text, kMaxText); }

@@ -227,14 +227,18 @@ void SetMouseCapture(bool captured) {
 
 bool HasMouseCapture() { return state.captured; }
 
-std::u16string GetClipboardText() {
+std::optional<std::u16string> GetClipboardText() {
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return std::nullopt;
     char* text = SDL_GetClipboardText();
-    std::u16string result = text ? Utf8ToUtf16(text) : std::u16string();
+    if (!text) return std::nullopt;
+    std::u16string result = Utf8ToUtf16(text);
     SDL_free(text);
     return result;
 }
 
-void SetClipboardText(std::u16string_view text) { SDL_SetClipboardText(Utf16ToUtf8(text).c_str()); }
+bool SetClipboardText(std::u16string_view text) {
+    return SDL_WasInit(SDL_INIT_VIDEO) != 0 && SDL_SetClipboardText(Utf16ToUtf8(text).c_str()) == 0;
+}
 
 namespace internal {
 

@@ -3,6 +3,7 @@
 // Windows numeric codes for msg, wParam and lParam. The SDL layer translates its events into these,
 // and tests post the same values, so nothing above platform/ needs to know where a message came from.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -93,8 +94,14 @@ bool IsKeyToggled(int virtualKey);
 void SetMouseCapture(bool captured);
 bool HasMouseCapture();
 
-// The clipboard holds UTF-16 text.
-std::u16string GetClipboardText();
-void SetClipboardText(std::u16string_view text);
+// The clipboard holds UTF-16 text. It needs the video system: with a display it is the desktop's,
+// with the offscreen driver one private to the program; before the video system runs there is
+// none, and both report failure (nullopt, false).
+std::optional<std::u16string> GetClipboardText();
+bool SetClipboardText(std::u16string_view text);
+
+// Milliseconds between the caret's toggles: the usual desktop setting, which no portable service
+// reads.
+constexpr unsigned kCaretBlinkTimeMs = 530;
 
 }  // namespace platform

@@ -427,8 +427,19 @@ TEST(Framework, TheCursorIsPlacedOnTheLogicalScreenWhateverTheWindowSize) {
 TEST(Framework, TheClipboardHoldsUtf16) {
     HeadlessRun run({});
     const std::u16string text = u"caf\u00e9 \U0001F600 \u4e2d";
-    platform::SetClipboardText(text);
+    EXPECT_TRUE(platform::SetClipboardText(text));
     EXPECT_EQ(platform::GetClipboardText(), text);
+}
+
+// The death-test style that starts the test binary afresh: a process whose video system never ran.
+TEST(Framework, WithoutTheVideoSystemTheClipboardReportsFailure) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const bool failed = !platform::SetClipboardText(u"lost") && !platform::GetClipboardText();
+            std::exit(failed ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -4,14 +4,17 @@
 #include "DeviceFixture.h"
 #include "gui/CDXUTDialog.h"
 #include "gui/CDXUTDialogResourceManager.h"
+#include "gui/CDXUTEditBox.h"
 #include "gui/CDXUTPicture.h"
 #include "gui/CDXUTStatic.h"
 #include "platform/Image.h"
+#include "platform/Messages.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 
 namespace {
 
@@ -102,6 +105,70 @@ TEST_F(GuiDraw, TheSceneStateSurvivesADialog) {
     const platform::Rect rect{0, 0, 2, 2};
     dialog.DrawRect(&rect, 0xFF00FF00);  // outside the dialog's frame: state kept as well
     EXPECT_EQ(device::GetDrawState().alphaBlend, false);
+}
+
+// The pixels of a colour and the ink: what is neither the background nor one of the given colours.
+struct Coverage {
+    platform::Rect of;   // the box of the pixels of the colour
+    platform::Rect ink;  // the box of the other lit pixels
+};
+Coverage Cover(const device::FrameImage& frame, uint32_t color, uint32_t other) {
+    Coverage coverage{{frame.width, frame.height, 0, 0}, {frame.width, frame.height, 0, 0}};
+    for (int y = 0; y < frame.height; ++y)
+        for (int x = 0; x < frame.width; ++x) {
+            const uint32_t pixel = At(frame, x, y);
+            if (pixel == 0xFF000000u || pixel == other) continue;
+            platform::Rect& box = pixel == color ? coverage.of : coverage.ink;
+            box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1),
+                   std::max(box.bottom, y + 1)};
+        }
+    return coverage;
+}
+
+// The caret and the selection stand where the glyphs of Arial are drawn: the caret at the end just
+// right of the last glyph, the selection of the last word from the caret before it to that end.
+TEST_F(GuiDraw, TheCaretAndTheSelectionOfAnEditBoxStandAtTheGlyphs) {
+    constexpr uint32_t kCaret = 0xFFFF0000;
+    constexpr uint32_t kSelection = 0xFF28325C;
+    CDXUTEditBox* box = nullptr;
+    dialog.SetLocation(100, 100);
+    dialog.AddEditBox(1, u"Hello, w\u00f6rld", 0, 0, 300, 34, &box);  // text in {109, 109, 391, 125}
+    for (unsigned i = 0; i < box->GetElementCount(); ++i) box->GetElement(i)->textureColor.Init(0);  // no borders
+    box->SetTextColor(0xFFFFFFFF);
+    box->SetCaretColor(kCaret);
+    dialog.RequestFocus(box);
+    const auto draw = [&] {
+        device::Clear(0xFF000000);
+        SetEngineState();
+        dialog.OnRender(0.25f);
+        return device::CaptureFrame();
+    };
+
+    const Coverage atEnd = Cover(draw(), kCaret, kSelection);
+    ASSERT_FALSE(platform::IsRectEmpty(atEnd.ink)) << "no text drawn";
+    ASSERT_EQ(platform::RectWidth(atEnd.of), 2);
+    EXPECT_EQ(atEnd.of.top, 109);
+    EXPECT_EQ(atEnd.of.bottom, 125);
+    const int endX = atEnd.of.left + 1;
+    EXPECT_LE(atEnd.ink.right, endX + 1);
+    EXPECT_GE(atEnd.ink.right, endX - 3);
+    EXPECT_GE(atEnd.ink.left, 109);
+    EXPECT_LE(atEnd.ink.left, 111);
+
+    std::set<int> held{platform::vk::Shift, platform::vk::Control};
+    manager.system.isKeyDown = [&held](int key) { return held.count(key) != 0; };
+    dialog.MsgProc({platform::msg::KeyDown, platform::vk::Left, 1});
+    const device::FrameImage selected = draw();
+    const Coverage caret = Cover(selected, kCaret, kSelection);
+    const Coverage selection = Cover(selected, kSelection, kCaret);
+    ASSERT_EQ(platform::RectWidth(caret.of), 2);
+    const int wordX = caret.of.left + 1;
+    EXPECT_GT(wordX, atEnd.ink.left + 30);  // "Hello, " lies before it
+    // The caret covers the selection's first column.
+    EXPECT_EQ(selection.of, (platform::Rect{wordX + 1, 109, endX, 125}));
+    // The last glyph ends where it did; its faintest edge may show over the selection's colour.
+    EXPECT_NEAR(selection.ink.right, atEnd.ink.right, 1);
+    EXPECT_LE(selection.ink.right, endX + 1);
 }
 
 TEST_F(GuiDraw, ArialTextStaysInsideItsRectangleAtItsAlignment) {

@@ -15,8 +15,10 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct DrawCall {
@@ -149,6 +151,7 @@ protected:
         manager.system.isKeyDown = [this](int key) { return keysDown.count(key) != 0; };
         manager.system.setMouseCapture = [this](bool captured) { captureLog.push_back(captured); };
         manager.system.automation = [this] { return automation; };
+        manager.system.now = [this] { return now; };
         manager.OnCreateDevice();
     }
     void TearDown() override { MouseCursorEnabled = savedCursorEnabled_; }
@@ -168,6 +171,7 @@ protected:
     std::set<int> keysDown;
     std::vector<bool> captureLog;
     bool automation = false;
+    double now = 0;  // the application clock, in seconds
     CDXUTDialogResourceManager manager;
 
 private:
@@ -178,3 +182,53 @@ inline platform::Message Mouse(uint32_t message, int x, int y, uint64_t wParam =
     return {message, wParam, platform::MakeLParam(x, y)};
 }
 inline platform::Message Key(uint32_t message, int key) { return {message, static_cast<uint64_t>(key), 1}; }
+
+// What a dialog's callback received: the event code and the control's id.
+struct ReportedEvent {
+    unsigned event;
+    int id;
+    bool operator==(const ReportedEvent&) const = default;
+};
+inline std::ostream& operator<<(std::ostream& out, const ReportedEvent& e) {
+    return out << std::hex << "0x" << e.event << std::dec << "@" << e.id;
+}
+inline void RecordEvent(unsigned event, int id, CDXUTControl*, void* context) {
+    static_cast<std::vector<ReportedEvent>*>(context)->push_back({event, id});
+}
+
+// A dialog at (100, 50) that records its events; the helpers take points relative to the dialog.
+class ControlFixture : public GuiFixture {
+protected:
+    static constexpr int kDialogX = 100;
+    static constexpr int kDialogY = 50;
+
+    void SetUp() override {
+        GuiFixture::SetUp();
+        dialog.Init(&manager);
+        dialog.SetLocation(kDialogX, kDialogY);
+        dialog.SetCallback(RecordEvent, &events);
+    }
+    void TearDown() override {
+        dialog.RemoveAllControls();
+        GuiFixture::TearDown();
+    }
+
+    bool MouseAt(uint32_t message, int x, int y, uint64_t wParam = 0) {
+        return dialog.MsgProc(Mouse(message, kDialogX + x, kDialogY + y, wParam));
+    }
+    bool Click(int x, int y, uint64_t wParam = 0) {
+        MouseAt(platform::msg::LButtonDown, x, y, wParam);
+        return MouseAt(platform::msg::LButtonUp, x, y, wParam);
+    }
+    bool Wheel(int x, int y, int notches) {
+        return MouseAt(platform::msg::MouseWheel, x, y,
+                       static_cast<uint64_t>(static_cast<uint16_t>(notches * 120)) << 16);
+    }
+    bool KeyDown(int key) { return dialog.MsgProc(Key(platform::msg::KeyDown, key)); }
+    bool KeyUp(int key) { return dialog.MsgProc(Key(platform::msg::KeyUp, key)); }
+    // The events since the last call.
+    std::vector<ReportedEvent> TakeEvents() { return std::exchange(events, {}); }
+
+    CDXUTDialog dialog;
+    std::vector<ReportedEvent> events;
+};

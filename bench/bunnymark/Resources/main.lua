@@ -21,6 +21,7 @@ for i = 1, count do
   vxs[i], vys[i] = Random() * 200 - 100, Random() * 100 - 50
 end
 
+function Mover_Init(id) end
 function Mover_Update(id, dt)
   for i = 1, count do
     local x, y, vx, vy = xs[i], ys[i], vxs[i], vys[i] + gravity * dt

@@ -3,6 +3,7 @@
 // and again after shutdown has deleted it, so every user checks it first.
 #include <string>
 
+class AudioManager;
 class CDXUTDialogResourceManager;
 class CueManager;
 class InputManager;
@@ -12,6 +13,7 @@ class NetManager;
 class OverlayManager;
 class ResourceCache;
 class ScriptManager;
+class SpeechVoice;
 
 extern std::u16string GameTitle;
 extern bool SpeechAvailable;
@@ -28,6 +30,11 @@ extern ResourceCache* TheResourceCache;  // the texture cache
 // Made before start-up with no animation, initialised at its end, deleted last of all.
 extern MouseCursor* TheMouseCursor;
 extern OverlayManager* TheOverlayManager;  // the full-screen images of the screen quads
+// Made and started after the texture cache; a failed start ends start-up. Deleted after every
+// script object, whose sound cues read its linger flag while they die.
+extern AudioManager* TheAudioManager;
+// Made after the game object; null while SpeechAvailable is false. Deleted first at shutdown.
+extern SpeechVoice* TheVoice;
 // What every GUI dialog shares (fonts, textures, the renderer). Made before start-up, since the
 // first device comes up before any script runs; it will become the GUI manager's own.
 extern CDXUTDialogResourceManager* TheDialogResourceManager;

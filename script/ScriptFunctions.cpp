@@ -5,7 +5,8 @@ const std::vector<ScriptFunction>& AllScriptFunctions() {
         std::vector<ScriptFunction> all;
         for (const auto& family : {ObjectFunctions(), CueFunctions(), InputFunctions(), SceneFunctions(),
                                    LayerFunctions(), CameraFunctions(), ActorFunctions(), MotionFunctions(),
-                                   RegionFunctions(), CursorFunctions(), ParticleFunctions(), NetFunctions()})
+                                   RegionFunctions(), CursorFunctions(), ParticleFunctions(), AudioFunctions(),
+                                   SpeechFunctions(), NetFunctions()})
             all.insert(all.end(), family.begin(), family.end());
         return all;
     }();

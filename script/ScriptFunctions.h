@@ -27,6 +27,8 @@ std::vector<ScriptFunction> MotionFunctions();
 std::vector<ScriptFunction> RegionFunctions();
 std::vector<ScriptFunction> CursorFunctions();
 std::vector<ScriptFunction> ParticleFunctions();
+std::vector<ScriptFunction> AudioFunctions();
+std::vector<ScriptFunction> SpeechFunctions();
 std::vector<ScriptFunction> NetFunctions();
 
 // No C++ exception may leave a script function into Lua. Lua's own errors are not std::exceptions

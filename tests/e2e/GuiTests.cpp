@@ -32,6 +32,8 @@ function Pulse_Update(id, dt)
 end
 NewGlobalProcess("Pulse", "")
 )"}});
+    // The audio settings every game ships: start-up ends without them.
+    EXPECT_TRUE(SaveAudioSettings(game));
     ASSERT_TRUE(SaveSolidPng(game / "Resources/Gui/Green.png", 64, 64, kGreen));
     ASSERT_TRUE(SaveSolidPng(game / "Resources/Sprites/Overlay/default.png", 8, 8, kBlack));
     const std::filesystem::path shots = game / "shots";
@@ -120,6 +122,7 @@ end
 NewGlobalProcess("Typist", "")
 )"}});
     ASSERT_TRUE(SaveSolidPng(game / "Resources/Sprites/Overlay/default.png", 8, 8, kBlack));
+    ASSERT_TRUE(SaveAudioSettings(game));  // start-up ends without them
     GameOptions options;
     options.frames = 4;
     options.testHost = true;
@@ -173,6 +176,7 @@ end
 NewGlobalProcess("Driver", "")
 )"}});
     ASSERT_TRUE(SaveSolidPng(game / "Resources/Sprites/Overlay/default.png", 8, 8, kBlack));
+    ASSERT_TRUE(SaveAudioSettings(game));  // start-up ends without them
     const std::filesystem::path shots = game / "shots";
     GameOptions options;
     options.frames = 6;

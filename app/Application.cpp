@@ -2,9 +2,12 @@
 
 #include "app/Callbacks.h"
 #include "app/Globals.h"
+#include "audio/AudioManager.h"
+#include "audio/SpeechVoice.h"
 #include "common/Screen.h"
 #include "net/NetManager.h"
 #include "platform/Framework.h"
+#include "platform/MessageBox.h"
 #include "scene/MouseCursor.h"
 #include "scene/OverlayManager.h"
 #include "scene/ResourceCache.h"
@@ -38,14 +41,23 @@ bool InitApp(int argc, char** argv) {
     TheCueManager = new CueManager();
     TheInputManager = new InputManager();
     TheResourceCache = new ResourceCache();
-    // Audio is made here.
+    TheAudioManager = new AudioManager();
+    if (!TheAudioManager->Init()) {
+        platform::ShowMessageBox(
+            "ERROR",
+            "XACT MANAGER DID NOT INITIALIZE PROPERLY: PLEASE TRY UPDATING DIRECTX OR CONTACT THE DEVELOPERS!");
+        return false;
+    }
     TheOverlayManager = new OverlayManager();
     TheScriptManager = new ScriptManager();
     // After the registry, before the game object and the scripts: main.lua may network at once.
     TheNetManager = new NetManager();
     ThePlay = new LuaPlay();
     TheScriptManager->Register(ThePlay);
-    // The speech voice is made here.
+    // Without a voice the game runs silent of speech; the empty text starts the voice up.
+    TheVoice = SpeechVoice::Create().release();
+    SpeechAvailable = TheVoice != nullptr;
+    if (TheVoice) TheVoice->Speak("");
     TheScriptManager->Init();
     MouseCursorEnabled = false;
     // After the scripts: "default" is read from the definitions they made.

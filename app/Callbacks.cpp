@@ -1,6 +1,8 @@
 #include "app/Callbacks.h"
 
 #include "app/Globals.h"
+#include "audio/AudioManager.h"
+#include "audio/SpeechVoice.h"
 #include "gui/GUIManager.h"
 #include "net/NetManager.h"
 #include "particles/LuaParticleSystem.h"
@@ -85,7 +87,8 @@ void OnFrameMove(double, float dt) {
     if (ThePlay) ThePlay->Update(dt);
     // The safe point: no walk of the update stands on what the scripts destroyed any more.
     FreeBuried();
-    // The audio manager's per-frame work joins here.
+    // Its "SMarker" shouts run scripts, before the ignores they ask for are applied.
+    if (TheAudioManager) TheAudioManager->Update();
     if (TheCueManager) TheCueManager->ApplyPendingIgnores();
     platform::SetWindowText(FrameTitle(GameTitle, DrawDebugEnabled, platform::GetFPS()));
 }
@@ -140,7 +143,9 @@ bool MsgProc(const platform::Message& message) {
     }
     if (message.msg == platform::msg::Socket && TheNetManager)
         return TheNetManager->OnSocketMessage(message.wParam, message.lParam);
-    // The speech (0x406) notifications come here.
+    // Bookmarks the voice reached, raised on the main thread; the message goes on.
+    if (message.msg == platform::msg::Speech && TheVoice && TheCueManager)
+        for (std::string& bookmark : TheVoice->TakeBookmarks()) TheCueManager->RaiseEvent("SAPIBookmark", {bookmark});
     return false;
 }
 
@@ -204,7 +209,8 @@ void OnLostDevice() {
 }
 
 void OnDestroyDevice() {
-    // The audio manager destroys its sound banks first, here.
+    // The sound banks go first: scripts load them again after a device change.
+    if (TheAudioManager) TheAudioManager->DestroySoundBanks();
     if (TheResourceCache) TheResourceCache->Clear();
     if (TheGUIManager) TheGUIManager->resourceManager.OnDestroyDevice();
     if (TheMouseCursor) TheMouseCursor->ReleaseTextures();

@@ -1,5 +1,7 @@
 #include "app/Globals.h"
 
+#include "audio/AudioManager.h"
+#include "audio/SpeechVoice.h"
 #include "gui/GUIManager.h"
 #include "net/NetManager.h"
 #include "scene/MouseCursor.h"
@@ -25,6 +27,8 @@ LuaPlay* ThePlay = nullptr;
 ResourceCache* TheResourceCache = nullptr;
 MouseCursor* TheMouseCursor = nullptr;
 OverlayManager* TheOverlayManager = nullptr;
+AudioManager* TheAudioManager = nullptr;
+SpeechVoice* TheVoice = nullptr;
 GUIManager* TheGUIManager = nullptr;
 NetManager* TheNetManager = nullptr;
 
@@ -53,7 +57,9 @@ void InitGlobals() {
 void ShutdownGlobals() {
     // What was retired since the last frame move, before anything it may still reach goes.
     FreeBuried();
-    // The speech voice goes here first, once it exists: it may still post bookmarks to the scripts.
+    // The voice first, before the cue manager and the objects its bookmarks would reach: it stops
+    // speaking and posts nothing more.
+    DeleteGlobal(TheVoice);
     // The game object with its processes, stars and definitions; its registry entry goes with it,
     // so the registry never holds a freed pointer.
     if (ThePlay && TheScriptManager) TheScriptManager->Forget(ThePlay->id);
@@ -66,7 +72,8 @@ void ShutdownGlobals() {
     DeleteGlobal(TheScriptManager);
     // No script runs any more, so no handler can see a socket go; the sockets close without cues.
     DeleteGlobal(TheNetManager);
-    // The audio manager goes here, once it exists: no object plays any more.
+    // The audio manager after the registry: the sound cues of dying sprites and emitters reach it.
+    DeleteGlobal(TheAudioManager);
     DeleteGlobal(TheOverlayManager);
     DeleteGlobal(TheResourceCache);
     DeleteGlobal(TheInputManager);

@@ -3,6 +3,7 @@
 // and again after shutdown has deleted it, so every user checks it first.
 #include <string>
 
+class AudioManager;
 class CueManager;
 class GUIManager;
 class InputManager;
@@ -12,6 +13,7 @@ class NetManager;
 class OverlayManager;
 class ResourceCache;
 class ScriptManager;
+class SpeechVoice;
 
 extern std::u16string GameTitle;
 extern bool SpeechAvailable;
@@ -31,6 +33,11 @@ extern OverlayManager* TheOverlayManager;  // the full-screen images of the scre
 // The GUIs with what their dialogs share (fonts, textures, the renderer). Made before start-up,
 // since the first device comes up before any script runs.
 extern GUIManager* TheGUIManager;
+// Made and started after the texture cache; a failed start ends start-up. Deleted after every
+// script object, whose sound cues read its linger flag while they die.
+extern AudioManager* TheAudioManager;
+// Made after the game object; null while SpeechAvailable is false. Deleted first at shutdown.
+extern SpeechVoice* TheVoice;
 extern NetManager* TheNetManager;  // every socket: TCP host and connections, UDP ports
 
 // Made before start-up: the mouse cursor, the GUI manager, the window title and the flags.

@@ -29,6 +29,10 @@ void LuaParticleSystem::OnLostDevice() {
     for (auto& [name, emitter] : emitters) emitter->OnLostDevice();
 }
 
+void LuaParticleSystem::StopAllAudioCues() {
+    for (auto& [name, emitter] : emitters) emitter->StopAllCues();
+}
+
 void LuaParticleSystem::OnResetDevice() {
     for (auto& [name, emitter] : emitters) emitter->OnResetDevice();
 }

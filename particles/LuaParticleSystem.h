@@ -24,6 +24,8 @@ public:
     void UpdateEmitters(float dt);
     void Render(const Camera& camera);
     void OnLostDevice();
+    // The registered sound cues of every emitter.
+    void StopAllAudioCues();
     // Every emitter starts empty: live particles are dropped. A texture that fails for one emitter
     // leaves that one without its resources and goes on with the others.
     void OnResetDevice();

@@ -52,7 +52,8 @@ float DrawInRange(float a, float b) {
 
 ParticleEmitter::ParticleEmitter(int systemId, std::string name, std::string texture, float width, float height,
                                  int capacity)
-    : batchSize(static_cast<int>(static_cast<float>(ClampCapacity(capacity)) * 0.1f)),
+    : AudioEmitter(&position),
+      batchSize(static_cast<int>(static_cast<float>(ClampCapacity(capacity)) * 0.1f)),
       systemId(systemId),
       textureWidth(width),
       textureHeight(height),

@@ -4,6 +4,7 @@
 // rate drawn from a range. It draws its particles as point sprites, in batches of a tenth of its
 // capacity. Its events are shouted with the emitter name and the system id: "ERFadeInComplete",
 // "ERFadeOutComplete", "ERFlashComplete" and "ParticleEmitterArrived".
+#include "audio/AudioEmitter.h"
 #include "common/Vector.h"
 #include "particles/RecyclingParticleArray.h"
 #include "platform/Device.h"
@@ -30,7 +31,9 @@ using PointSpriteDraw = void (*)(const platform::PointSprite* sprites, unsigned 
 // 2^31 and more are clamped.
 float DrawInRange(float a, float b);
 
-class ParticleEmitter {
+// The AudioEmitter part holds the sound cues registered on the emitter; its 3D cues sound from the
+// emitter's position.
+class ParticleEmitter : public AudioEmitter {
 public:
     // A capacity below 0 is 0, above kMaxCapacity is kMaxCapacity. Loads the texture and, when it
     // loaded, makes the vertex buffer, each failure with its box.

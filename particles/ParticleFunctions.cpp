@@ -254,10 +254,29 @@ int SetPEStopFollow(lua_State* L) {
     return 0;
 }
 
-// RegisterPEAudioCue, PlayPEAudioCue, PlayPE3DAudioCue and StopPEAudioCue: a cue registers only
-// on a loaded sound bank, and no bank can be loaded until the game has sound, so for now each
-// does nothing.
-int SilentEmitterCue(lua_State*) { return 0; }
+int RegisterPEAudioCue(lua_State* L) {
+    const LuaArgs args(L);
+    if (ParticleEmitter* emitter = EmitterAt(args)) emitter->RegisterCue(args.Text(3), args.Text(4));
+    return 0;
+}
+
+int PlayPEAudioCue(lua_State* L) {
+    const LuaArgs args(L);
+    if (ParticleEmitter* emitter = EmitterAt(args)) emitter->PlayCue(args.Text(3));
+    return 0;
+}
+
+int PlayPE3DAudioCue(lua_State* L) {
+    const LuaArgs args(L);
+    if (ParticleEmitter* emitter = EmitterAt(args)) emitter->Play3DCue(args.Text(3));
+    return 0;
+}
+
+int StopPEAudioCue(lua_State* L) {
+    const LuaArgs args(L);
+    if (ParticleEmitter* emitter = EmitterAt(args)) emitter->StopCue(args.Text(3));
+    return 0;
+}
 
 }  // namespace
 
@@ -298,9 +317,9 @@ std::vector<ScriptFunction> ParticleFunctions() {
         {"SetPEFadeTo", Guarded<SetPEFadeTo>},
         {"SetPEClearFade", Guarded<SetPEClearFade>},
         {"SetPEFadeDisabled", Guarded<SetPEFadeDisabled>},
-        {"RegisterPEAudioCue", Guarded<SilentEmitterCue>},
-        {"PlayPEAudioCue", Guarded<SilentEmitterCue>},
-        {"PlayPE3DAudioCue", Guarded<SilentEmitterCue>},
-        {"StopPEAudioCue", Guarded<SilentEmitterCue>},
+        {"RegisterPEAudioCue", Guarded<RegisterPEAudioCue>},
+        {"PlayPEAudioCue", Guarded<PlayPEAudioCue>},
+        {"PlayPE3DAudioCue", Guarded<PlayPE3DAudioCue>},
+        {"StopPEAudioCue", Guarded<StopPEAudioCue>},
     };
 }

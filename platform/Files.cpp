@@ -1,12 +1,14 @@
 #include "platform/Files.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -120,6 +122,36 @@ std::optional<std::string> ReadFile(std::string_view gamePath) {
     for (size_t read; (read = std::fread(buffer, 1, sizeof buffer, file.get())) > 0;) contents.append(buffer, read);
     if (std::ferror(file.get())) return std::nullopt;
     return contents;
+}
+
+std::optional<MappedFile> MappedFile::Open(std::string_view gamePath) {
+    const int file = open(NativePath(gamePath).c_str(), O_RDONLY | O_CLOEXEC);
+    if (file < 0) return std::nullopt;
+    struct stat info {};
+    void* data = MAP_FAILED;
+    if (fstat(file, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
+        data = mmap(nullptr, static_cast<size_t>(info.st_size), PROT_READ, MAP_PRIVATE, file, 0);
+    close(file);  // the mapping stays without the descriptor
+    if (data == MAP_FAILED) return std::nullopt;
+    return MappedFile(static_cast<const uint8_t*>(data), static_cast<size_t>(info.st_size));
+}
+
+MappedFile::MappedFile(MappedFile&& other) noexcept : data_(other.data_), size_(other.size_) {
+    other.data_ = nullptr;
+    other.size_ = 0;
+}
+
+MappedFile& MappedFile::operator=(MappedFile&& other) noexcept {
+    if (this != &other) {
+        if (data_) munmap(const_cast<uint8_t*>(data_), size_);
+        data_ = std::exchange(other.data_, nullptr);
+        size_ = std::exchange(other.size_, 0);
+    }
+    return *this;
+}
+
+MappedFile::~MappedFile() {
+    if (data_) munmap(const_cast<uint8_t*>(data_), size_);
 }
 
 }  // namespace platform

@@ -9,5 +9,7 @@ namespace platform {
 std::u16string Utf8ToUtf16(std::string_view text);
 // Unpaired surrogates become '?'.
 std::string Utf16ToUtf8(std::u16string_view text);
+// One code point, U+10FFFF at most, encoded onto `out`.
+void AppendUtf8(std::string& out, char32_t code);
 
 }  // namespace platform

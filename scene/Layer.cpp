@@ -58,6 +58,13 @@ void Layer::SetParallax(float x, float y) {
     parallaxY = y;
 }
 
+void Layer::StopAllAudioCues() {
+    ::StopAllAudioCues(actors);
+    ::StopAllAudioCues(props);
+    for (const auto& [name, id] : particleSystems)
+        if (auto* system = FindObject<LuaParticleSystem>(id)) system->StopAllAudioCues();
+}
+
 void Layer::Render(Camera& camera) {
     const Vector origin = camera.ViewOrigin(parallaxX, parallaxY);
     // Stored before anything is drawn: the particle rendering of this layer reads it there.

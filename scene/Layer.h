@@ -35,6 +35,8 @@ public:
     // For retiring the layer under a walk: takes its actors, props and particle systems out of the
     // registry at once (their subscriptions are dropped) and leaves them to be freed at the safe point.
     void ReleaseObjects();
+    // The sound cues of the actors, then of the props, then of the particle systems by name.
+    void StopAllAudioCues();
 
     // Filled by the particle script functions: id by object name, and name by id. A dead particle
     // system stays in them, updated and drawn, until the layer goes.

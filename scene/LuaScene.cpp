@@ -59,6 +59,10 @@ Layer* LuaScene::NextLayerToUpdate() const {
     return nullptr;
 }
 
+void LuaScene::StopAllAudioCues() {
+    for (const LayerEntry& entry : layers) entry.layer->StopAllAudioCues();
+}
+
 void LuaScene::Render() {
     for (const LayerEntry& entry : layers) entry.layer->Render(camera);
     overlayQuad.Render();

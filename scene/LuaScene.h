@@ -38,9 +38,9 @@ public:
     // Every layer in list order, back to front, then the overlay when enabled. The fade quad is
     // drawn by the frame render, after the GUIs.
     void Render();
-    // Stops the sound cues of every layer's actors, props and particle systems; silent until the
-    // scene objects carry sound.
-    void StopAllAudioCues() {}
+    // Stops the sound cues of every layer's actors, props and particle systems, layer by layer in
+    // list order.
+    void StopAllAudioCues();
 
     // The first layer of that name from the back-most, compared byte for byte; null when none.
     Layer* FindLayer(const std::string& name) const;

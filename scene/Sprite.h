@@ -3,6 +3,7 @@
 // positive rotation turns clockwise on the screen and the unrotated heading (0, -1) points up.
 // `position` is the frame's top-left corner; everything a script sees as the sprite's position is
 // its hotspot position, position + hotspot.
+#include "audio/AudioEmitter.h"
 #include "common/DebugView.h"
 #include "common/Vector.h"
 #include "scene/DrawList.h"
@@ -30,9 +31,11 @@ struct ViewRect {
 // How the owner's update moves the sprite; the stepping belongs to the owner.
 enum class FollowMode { None = 0, Segment = 1, Path = 2, Object = 3 };
 
-class Sprite {
+// The AudioEmitter part holds the sound cues registered on the sprite; its 3D cues sound from the
+// frame's top-left corner, the position field.
+class Sprite : public AudioEmitter {
 public:
-    Sprite() = default;
+    Sprite() : AudioEmitter(&position) {}
     virtual ~Sprite() = default;
     // Never copied, and so never moved: the animations are owned, and other parts keep pointing
     // at the position field.

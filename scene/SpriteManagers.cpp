@@ -22,3 +22,8 @@ void CollectVisible(const Manager& manager, DrawList& drawList, const ViewRect& 
     for (const int id : manager.ids)
         if (Sprite* sprite = FindObject<Sprite>(id)) sprite->Render(drawList, view);
 }
+
+void StopAllAudioCues(const Manager& manager) {
+    for (const int id : manager.ids)
+        if (Sprite* sprite = FindObject<Sprite>(id)) sprite->StopAllCues();
+}

@@ -27,3 +27,5 @@ public:
 
 // Hands the sprite of every member, in ascending id order, to Sprite::Render.
 void CollectVisible(const Manager& manager, DrawList& drawList, const ViewRect& view);
+// Stops the registered sound cues of every member's sprite, in ascending id order.
+void StopAllAudioCues(const Manager& manager);

@@ -6,7 +6,8 @@ const std::vector<ScriptFunction>& AllScriptFunctions() {
         for (const auto& family :
              {ObjectFunctions(), CueFunctions(), InputFunctions(), SceneFunctions(), LayerFunctions(),
               CameraFunctions(), ActorFunctions(), MotionFunctions(), RegionFunctions(), CursorFunctions(),
-              ParticleFunctions(), NetFunctions(), GUIFunctions(), GUITextureFunctions(), ControlFunctions()})
+              ParticleFunctions(), AudioFunctions(), SpeechFunctions(), NetFunctions(), GUIFunctions(),
+              GUITextureFunctions(), ControlFunctions()})
             all.insert(all.end(), family.begin(), family.end());
         return all;
     }();

@@ -27,6 +27,8 @@ std::vector<ScriptFunction> MotionFunctions();
 std::vector<ScriptFunction> RegionFunctions();
 std::vector<ScriptFunction> CursorFunctions();
 std::vector<ScriptFunction> ParticleFunctions();
+std::vector<ScriptFunction> AudioFunctions();
+std::vector<ScriptFunction> SpeechFunctions();
 std::vector<ScriptFunction> NetFunctions();
 std::vector<ScriptFunction> GUIFunctions();
 std::vector<ScriptFunction> GUITextureFunctions();

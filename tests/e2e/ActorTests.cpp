@@ -47,6 +47,8 @@ fs::path HeroGame(const std::string& main, std::map<std::string, std::string> fi
     files["Resources/main.lua"] = std::string(kShow) + main;
     files["Resources/Sprites/Hero/Hero.lua"] = std::string("nan = 0 / 0\n") + kHeroDefinition;
     const fs::path folder = MakeGame(files);
+    // The audio settings every game ships: start-up ends without them.
+    EXPECT_TRUE(SaveAudioSettings(folder));
     EXPECT_TRUE(SaveSolidPng(folder / "Resources/Sprites/Hero/walk.png", 32, 128, 0xFFFFFFFF));
     EXPECT_TRUE(SaveSolidPng(folder / "Resources/Sprites/Hero/idle.png", 32, 32, 0xFFFFFFFF));
     // The fade quad asks for it at every render, so without it each run would show a box.

@@ -114,6 +114,8 @@ TEST_P(CameraScript, PrintsTheExpectedCentres) {
         MakeGame({{"Resources/main.lua", std::string(kPrelude) + c.calls + "\n"},
                   {"Resources/Sprites/Hero/Hero.lua", "AddAnimation(\"Hero\", \"idle\", 1, 32, 32, 16, 32, 1)\n"}});
     EXPECT_TRUE(SaveSolidPng(game / "Resources/Sprites/Hero/idle.png", 32, 32, 0xFFFFFFFF));
+    // The audio settings every game ships: start-up ends without them.
+    EXPECT_TRUE(SaveAudioSettings(game));
     // The fades' overlay, asked for by every scene drawn: without it each game reports it missing.
     EXPECT_TRUE(SaveSolidPng(game / "Resources/Sprites/Overlay/default.png", 1, 1, 0xFFFFFFFF));
     GameOptions options;

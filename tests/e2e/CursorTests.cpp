@@ -86,6 +86,8 @@ TEST(MouseCursor, DrawnLastTintedMovedAndHeldToTheLockRectangle) {
         {"Resources/Sprites/MouseCursor/MouseCursor.lua", kCursorDefinition},
     });
     SaveImage(game / "Resources/Sprites/Block/a.png", 100, 100, [](int) { return kGreen; });
+    // The audio settings every game ships: start-up ends without them.
+    EXPECT_TRUE(SaveAudioSettings(game));
     SaveImage(game / "Resources/Sprites/MouseCursor/default.png", 8, 32, [](int y) { return y < 8 ? kWhite : kBlue; });
     SaveImage(game / "Resources/Sprites/MouseCursor/busy.png", 4, 4, [](int) { return kYellow; });
     const fs::path shots = fs::temp_directory_path() / ("proscenium-cursor-" + std::to_string(getpid()));
@@ -176,6 +178,8 @@ function Clicker_Update(id, dt)
 end
 NewGlobalProcess("Clicker", "")
 )"}});
+    // The audio settings every game ships: start-up ends without them.
+    EXPECT_TRUE(SaveAudioSettings(game));
     GameOptions options;
     options.frames = 3;
     options.testHost = true;

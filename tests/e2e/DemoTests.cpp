@@ -43,9 +43,9 @@ TEST(Demo, PlaysTitleAndLevelHeadlessWithoutAnErrorBox) {
 
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(BoxLines(run.err), std::vector<std::string>{}) << run.err;
-    // The run gets as far as the level: the camera on the hero, gems picked up, the guard met and
-    // its patrol restarted at the end of its path.
-    for (const char* progress : {"scene 2 -> 3 (level)", "the camera reached the hero", "picked up a gem",
+    // The run gets as far as the level: the music on, the camera on the hero, gems picked up with
+    // their chime, the guard met and its patrol restarted at the end of its path.
+    for (const char* progress : {"music: Music", "the pickup chime sounds (marker 1)", "scene 2 -> 3 (level)", "the camera reached the hero", "picked up a gem",
                                  "the guard caught the hero", "the guard starts its beat again"})
         EXPECT_NE(run.out.find(progress), std::string::npos) << progress << "\n" << run.out;
 

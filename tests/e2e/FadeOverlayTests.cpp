@@ -36,6 +36,8 @@ const char* const kWhiteScene =
 fs::path OverlayGame(const std::string& main) {
     const fs::path game = MakeGame({{"Resources/main.lua", kFrameCounter + main}});
     EXPECT_TRUE(SaveSolidPng(game / "Resources/Sprites/Overlay/default.png", 4, 4, kWhite));
+    // The audio settings every game ships: start-up ends without them.
+    EXPECT_TRUE(SaveAudioSettings(game));
     EXPECT_TRUE(SaveSolidPng(game / "Resources/Sprites/Overlay/white.png", 8, 6, kWhite));
     EXPECT_TRUE(SaveSolidPng(game / "Resources/Sprites/Overlay/red.png", 16, 12, kRed));
     return game;

@@ -19,6 +19,8 @@ std::string ReadCaseFile(const std::string& name) {
 
 TEST(Fifo, InPlaceOfMainLuaTheRunEndsAsWithoutMainLua) {
     const fs::path game = MakeGame({{"Resources/readme.txt", ""}});
+    // The audio settings every game ships: start-up ends without them.
+    EXPECT_TRUE(SaveAudioSettings(game));
     GameOptions options;
     options.fifos = {"Resources/main.lua"};
     options.timeoutSeconds = 30;

@@ -1,6 +1,7 @@
 #include "tests/e2e/GameRun.h"
 
 #include "platform/Image.h"
+#include "tools/BankDescription.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -65,6 +66,12 @@ fs::path MakeGame(const std::map<std::string, std::string>& files) {
         std::ofstream(path, std::ios::binary) << contents;
     }
     return folder;
+}
+
+bool SaveAudioSettings(const fs::path& game) {
+    std::error_code error;
+    fs::create_directories(game / "Resources/Audio", error);
+    return banks::WriteFile(game / "Resources/Audio/AudioMain.xgs", *banks::BuildSettings(banks::MinimalSettings()));
 }
 
 bool SaveSolidPng(const fs::path& file, int width, int height, uint32_t color) {

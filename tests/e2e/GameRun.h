@@ -66,6 +66,10 @@ GameRun WaitForGame(const StartedGame& game);
 // A temporary game folder holding the given files (relative path -> contents).
 std::filesystem::path MakeGame(const std::map<std::string, std::string>& files);
 
+// Writes the minimal audio settings file, Resources/Audio/AudioMain.xgs, made by the bank builder:
+// a game without it does not start.
+bool SaveAudioSettings(const std::filesystem::path& game);
+
 // Writes a PNG of one ARGB colour, making its folders; false when it could not be written.
 bool SaveSolidPng(const std::filesystem::path& file, int width, int height, uint32_t color);
 

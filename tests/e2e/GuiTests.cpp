@@ -40,6 +40,8 @@ function Pulse_Update(id, dt)
 end
 NewGlobalProcess("Pulse", "")
 )"}});
+    // The audio settings every game ships: start-up ends without them.
+    EXPECT_TRUE(SaveAudioSettings(game));
     ASSERT_TRUE(SaveSolidPng(game / "Resources/Gui/Green.png", 64, 64, kGreen));
     ASSERT_TRUE(SaveSolidPng(game / "Resources/Sprites/Overlay/default.png", 8, 8, kBlack));
     const std::filesystem::path shots = game / "shots";
@@ -137,6 +139,7 @@ end
 NewGlobalProcess("Typist", "")
 )"}});
     ASSERT_TRUE(SaveSolidPng(game / "Resources/Sprites/Overlay/default.png", 8, 8, kBlack));
+    ASSERT_TRUE(SaveAudioSettings(game));  // start-up ends without them
     GameOptions options;
     options.frames = 4;
     options.testHost = true;
@@ -232,6 +235,7 @@ end
 NewGlobalProcess("Driver", "")
 )"}});
     ASSERT_TRUE(SaveSolidPng(game / "Resources/Sprites/Overlay/default.png", 8, 8, kBlack));
+    ASSERT_TRUE(SaveAudioSettings(game));  // start-up ends without them
     const std::filesystem::path shots = game / "shots";
     GameOptions options;
     options.frames = 7;
@@ -314,6 +318,7 @@ end
 NewGlobalProcess("Driver", "")
 )"}});
     ASSERT_TRUE(SaveSolidPng(game / "Resources/Sprites/Overlay/default.png", 8, 8, kBlack));
+    ASSERT_TRUE(SaveAudioSettings(game));  // start-up ends without them
     const CapturedRun captured = RunCapturing(game, 5, {1, 2}, true);
     ASSERT_EQ(captured.run.exitCode, 0) << captured.run.err;
     EXPECT_EQ(captured.run.err, "");
@@ -352,6 +357,7 @@ end
 NewGlobalProcess("Driver", "")
 )"}});
     ASSERT_TRUE(SaveSolidPng(game / "Resources/Sprites/Overlay/default.png", 8, 8, kBlack));
+    ASSERT_TRUE(SaveAudioSettings(game));  // start-up ends without them
     const CapturedRun captured = RunCapturing(game, 6, {1, 2, 3, 4, 5, 6});
     ASSERT_EQ(captured.run.exitCode, 0) << captured.run.err;
     const auto shown = [&](int frame) {

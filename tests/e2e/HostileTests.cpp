@@ -2,6 +2,7 @@
 // wrong types, NaN, huge numbers, unknown ids, texts with zero bytes. The program must live.
 #include "script/ScriptFunctions.h"
 #include "tests/e2e/GameRun.h"
+#include "tools/BankDescription.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,39 @@ std::string NameList() {
         if (name != "CloseGame" && name != "NetInit") list += "  \"" + name + "\",\n";
     }
     return list;
+}
+
+// Banks named as the hostile texts are ("x", "name"), loaded, with cues registered on an actor and
+// playing, so the calls reach loaded banks, playing cues and a sprite's registered names.
+const char* const kAudioPrelude = R"(
+LoadWaveBank("x") LoadSoundBank("x") LoadSoundBank("name")
+local scene = NewScene("hostile")
+NewLayer("l", scene)
+MakeActiveScene(scene)
+hero = NewActor("", "", scene, "l")
+RegisterAudioCue(hero, "x", "name")
+RegisterAudioCue(hero, "name", "value")
+Play3DAudioCue(hero, "name")
+PlayAudioCue(hero, "value")
+PlayBGMusic("x", "y")
+)";
+
+void WriteAudioBanks(const std::filesystem::path& game) {
+    const banks::Settings settings = banks::MinimalSettings();
+    const banks::WaveBank waves{"x", false, {banks::Tone(440, 2000)}};
+    banks::SoundBank sounds{"x", {}};
+    for (const char* name : {"name", "value", "y", "z", "w", "Cue"}) {
+        banks::Cue cue;
+        cue.name = name;
+        cue.plays = {{"x", 0, 0, 255}};
+        cue.markers = {{0, 1, 0xFFFF, 10}};
+        sounds.cues.push_back(cue);
+    }
+    const auto audio = game / "Resources/Audio";
+    std::filesystem::create_directories(audio);
+    EXPECT_TRUE(banks::WriteFile(audio / "x.xwb", *banks::BuildWaveBank(waves)));
+    EXPECT_TRUE(banks::WriteFile(audio / "x.xsb", *banks::BuildSoundBank(sounds, settings, {waves})));
+    EXPECT_TRUE(banks::WriteFile(audio / "name.xsb", *banks::BuildSoundBank(sounds, settings, {waves})));
 }
 
 const char* const kCalls = R"(
@@ -53,7 +87,7 @@ end
 function Hostile_Update(id, dt)
   frame = (frame or 0) + 1
   print("frame " .. frame)
-  if frame == 1 then CallEverything(WithGUIs({1, victim, system, NewGlobalProcess("Victim", ""), 12345})) end
+  if frame == 1 then CallEverything(WithGUIs({1, victim, system, NewGlobalProcess("Victim", ""), hero, 12345})) end
   if frame == 2 then print("failures " .. failures); CloseGame() end
 end
 function Victim_Update(id, dt) end
@@ -117,15 +151,20 @@ end
 function guiButton_Update(id, dt)
   if frame == 1 and not drawnOnce then drawnOnce = true; CallEverything(WithGUIs({})) end
 end
-CallEverything(WithGUIs({1, victim, system}))
+RegisterPEAudioCue(system, "name", "x", "name")
+PlayPE3DAudioCue(system, "name", "name")
+CallEverything(WithGUIs({1, victim, system, hero}))
 -- The driver is made after the top-level calls, which kill and rename every process they reach.
 NewGlobalProcess("Hostile", "")
 print("top level done")
 )";
 
 TEST(HostileScript, EveryFunctionSurvivesBadArguments) {
-    const std::string main = "names = {\n" + NameList() + "}\n" + kCalls;
+    const std::string main = "names = {\n" + NameList() + "}\n" + kAudioPrelude + kCalls;
     const auto folder = MakeGame({{"Resources/main.lua", main}});
+    // The audio settings every game ships: start-up ends without them.
+    EXPECT_TRUE(SaveAudioSettings(folder));
+    WriteAudioBanks(folder);
     GameOptions options;
     options.frames = 20;
     options.timeoutSeconds = 600;

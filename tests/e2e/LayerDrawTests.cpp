@@ -55,6 +55,8 @@ Shot RunSquares(const std::string& tail) {
             std::string("AddAnimation(\"") + sprite + "\", \"a\", 1, 20, 20, 0, 20, 1)\n";
     const fs::path game = MakeGame(files);
     EXPECT_TRUE(SaveSolidPng(game / "Resources/Sprites/Red/a.png", 20, 20, kRed));
+    // The audio settings every game ships: start-up ends without them.
+    EXPECT_TRUE(SaveAudioSettings(game));
     EXPECT_TRUE(SaveSolidPng(game / "Resources/Sprites/Green/a.png", 20, 20, kGreen));
     EXPECT_TRUE(SaveSolidPng(game / "Resources/Sprites/Blue/a.png", 20, 20, kBlue));
     // Asked for by the hidden fade quad at every render; without it the run would show a box.

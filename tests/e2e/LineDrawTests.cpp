@@ -83,6 +83,8 @@ TEST(LineDraw, LinesLandOnTheLayersViewWithTheirColoursOverTheSprites) {
         MakeGame({{"Resources/main.lua", kMain},
                   {"Resources/Sprites/Square/Square.lua", "AddAnimation(\"Square\", \"a\", 1, 20, 20, 0, 20, 1)\n"}});
     EXPECT_TRUE(SaveSolidPng(game / "Resources/Sprites/Square/a.png", 20, 20, kBlue));
+    // The audio settings every game ships: start-up ends without them.
+    EXPECT_TRUE(SaveAudioSettings(game));
     // The fades' overlay, asked for by every scene drawn: without it the game reports it missing.
     EXPECT_TRUE(SaveSolidPng(game / "Resources/Sprites/Overlay/default.png", 20, 20, kBlack));
     GameOptions options;

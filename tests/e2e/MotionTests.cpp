@@ -51,6 +51,8 @@ ListenForCue(NewActor("Watcher", "", scene, "Front"), "FollowLineEnd")
 
 GameRun RunMotion(const std::string& main, int frames, double frameTime) {
     const fs::path game = MakeGame({{"Resources/main.lua", std::string(kPrelude) + main}});
+    // The audio settings every game ships: start-up ends without them.
+    EXPECT_TRUE(SaveAudioSettings(game));
     // The fades' overlay, asked for by every scene drawn: without it each game reports it missing.
     EXPECT_TRUE(SaveSolidPng(game / "Resources/Sprites/Overlay/default.png", 1, 1, 0xFF000000));
     GameOptions options;

@@ -66,6 +66,7 @@ protected:
     fs::path Game(const std::string& main) {
         const fs::path folder = MakeGame({{"Resources/main.lua", std::string(kPrelude) + main}});
         EXPECT_TRUE(SaveSolidPng(folder / "Resources/Sprites/Overlay/default.png", 8, 8, test_colors::kWhite));
+        EXPECT_TRUE(SaveAudioSettings(folder));  // start-up ends without them
         folders_.push_back(folder);
         return folder;
     }

@@ -43,6 +43,8 @@ CapturedRun RunParticles(const std::string& main, int frames, const std::vector<
                          bool testHost = false) {
     const fs::path game = MakeGame({{"Resources/main.lua", std::string(kFrameCounterLua) + kGame + main}});
     EXPECT_TRUE(SaveSolidPng(game / "Resources/Sprites/Overlay/default.png", 4, 4, kWhite));
+    // The audio settings every game ships: start-up ends without them.
+    EXPECT_TRUE(SaveAudioSettings(game));
     EXPECT_TRUE(SaveSolidPng(game / "Resources/Sprites/Particle/white.png", 8, 8, kWhite));
     EXPECT_TRUE(SaveSolidPng(game / "Resources/Sprites/Particle/green.png", 8, 8, kGreen));
     return RunCapturing(game, frames, capture, testHost);

@@ -53,6 +53,12 @@ TEST(Registration, TheTableHoldsExactlyTheLandedFamiliesOnce) {
         "SetPENewFadeColor", "SetPEParticleSizeMax", "SetPEParticleSizeMin", "SetPEParticleSizes",
         "SetPEParticleTexture", "SetPEPos", "SetPESpawnDirMax", "SetPESpawnDirMin", "SetPESpawnDirections",
         "SetPEStopFollow", "SetPSSwapLayer", "StopPEAudioCue",
+        // audio
+        "GetAudioVar", "GetBGMusicName", "LoadSoundBank", "LoadStreamingWaveBank", "LoadWaveBank", "Play3DAudioCue",
+        "PlayAudioCue", "PlayBGMusic", "RegisterAudioCue", "Set3DAudioEnabled", "SetAudioLingerEnabled", "SetAudioVar",
+        "SetVolume", "StopAudioCue", "StopBGMusic", "UnloadSoundBank", "UnloadWaveBank",
+        // speech
+        "Speak", "SpeakFile",
         // networking
         "NetConnect", "NetConnectionCount", "NetDisconnect", "NetEndHost", "NetExcludeCue", "NetInit", "NetShoutCue",
         "NetShutdown", "NetStartHost", "NetWhisperCue", "UDPBroadcast", "UDPSendTo", "UDPStartListen", "UDPStopListen",

@@ -10,6 +10,12 @@ local ATTRACT_AFTER = 2.5 -- seconds without a key before the hero walks by itse
 
 SetGameTitle("Proscenium demo")
 
+-- Sound: banks built by tools/ from AudioSource/ (see banks.txt there). The music loops for ever;
+-- the pickup chime carries a marker at its start, which comes back as the cue "SMarker".
+LoadWaveBank("DemoWaves")
+LoadSoundBank("DemoSounds")
+PlayBGMusic("DemoSounds", "Music")
+
 local title = NewScene("Title")
 local level = NewScene("Level")
 
@@ -105,6 +111,7 @@ function Hero_Init(id)
   NewSpriteRegion(id, 1, 0, -28, -12, -28, 12, -28, 12, 28, -12, 28)
   ListenForCue(id, "PropCollision")
   ListenForCue(id, "ActorCollision")
+  RegisterAudioCue(id, "DemoSounds", "Pickup")
 end
 
 local function KeyDirection()
@@ -143,6 +150,7 @@ function Hero_PropCollision(id, prop)
   SetPEPos(effects, "burst", GetPosition(prop))
   SetPEEmitFlash(effects, "burst", 0.2)
   DestroyProp(prop)
+  Play3DAudioCue(id, "Pickup") -- placed at the hero, relative to the camera
   score = score + 1
   print(string.format("t=%.2f picked up a gem at x=%d; gems: %d", clock, GetPosition(id), score))
   SceneFlash(0.25, 255, 255, 255)
@@ -266,6 +274,10 @@ function Play_KeyUp(id, key)
   held[key] = nil
 end
 
+function Play_SMarker(id, value)
+  print(string.format("t=%.2f the pickup chime sounds (marker %d)", clock, value))
+end
+
 function Play_LMBDown()
   if GetActiveScene() == title then LeaveTitle() end
 end
@@ -307,7 +319,7 @@ SetCameraPosition(level, 1800, 300)
 ConstrainCamera(level, 400, 300, LEVEL_WIDTH - 400, 300)
 
 for _, key in ipairs({ VK_SPACE, VK_LEFT, VK_RIGHT }) do AddKey(key) end
-for _, cue in ipairs({ "FadeOutComplete", "SceneChanged", "CameraArrived", "KeyDown", "KeyUp", "LMBDown" }) do
+for _, cue in ipairs({ "FadeOutComplete", "SceneChanged", "CameraArrived", "KeyDown", "KeyUp", "LMBDown", "SMarker" }) do
   ListenForCue(1, cue)
 end
 
@@ -316,4 +328,4 @@ SetOverlay(title, "title")
 OverlayEnabled(title, true)
 SceneFadeIn(title, 1)
 NewGlobalProcess("Director", "director")
-print("Proscenium demo: the title fades in; the level follows after 2.5 s, any key or Play")
+print("Proscenium demo: the title fades in; the level follows after 2.5 s, any key or Play; music: " .. GetBGMusicName())

@@ -1,0 +1,37 @@
+#pragma once
+// The game's speech: texts and text files spoken by the platform's voice, asynchronously and in
+// order, with their bookmarks reported under their own names (markup: platform/SpeechMarkup.h).
+// Everything here runs on the main thread.
+#include "platform/Voice.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class SpeechVoice {
+public:
+    // Larger text files are not spoken.
+    static constexpr size_t kMaxFileBytes = 1 << 20;
+
+    // Null when the platform has no voice.
+    static std::unique_ptr<SpeechVoice> Create();
+    explicit SpeechVoice(std::unique_ptr<platform::Voice> voice) : voice_(std::move(voice)) {}
+
+    // UTF-8; a text that starts with '<' is markup.
+    void Speak(const std::string& text);
+    // The file's text: UTF-8 or UTF-16 after a byte-order mark, else UTF-8. False when it cannot be
+    // read or is larger than kMaxFileBytes.
+    bool SpeakFile(const std::string& gamePath);
+    // The names of the bookmarks the voice reached since the last call, in order.
+    std::vector<std::string> TakeBookmarks();
+
+private:
+    std::unique_ptr<platform::Voice> voice_;
+    std::map<std::string, std::string> bookmarks_;  // a mark's name -> the bookmark's, until it is reached
+    uint64_t nextMark_ = 1;
+};
+
+// The text of a speech file's bytes, as UTF-8 (invalid sequences become U+FFFD).
+std::string DecodeSpeechText(const std::string& bytes);

@@ -1,0 +1,76 @@
+#pragma once
+// Readers of the audio engine's three content files: global settings (.xgs), wave banks (.xwb) and
+// sound banks (.xsb). The engine checks no size and no index of these files: a truncated bank, an
+// index past a table or a record it cannot parse crashes it or plays garbage. So every file is read
+// here first, exactly as the engine will read it, and refused unless every read stays inside the
+// file and every index inside its table. What is kept is what the runtime checks later calls
+// against: names, counts, which waves each cue plays, and each cue's markers.
+//
+// Only little-endian files are accepted (the engine's big-endian path rewrites sample data in place).
+// Sound banks are accepted with cues that name one sound each; variation and transition tables are
+// refused.
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace platform::xact {
+
+constexpr uint16_t kNoIndex = 0xFFFF;
+
+struct VariableInfo {
+    std::string name;
+    uint8_t flags = 0;  // 0x01 public, 0x02 read-only, 0x04 one per cue
+    bool Global() const { return (flags & 0x04) == 0; }
+    bool ReadOnly() const { return (flags & 0x02) != 0; }
+};
+
+struct SettingsInfo {
+    std::vector<std::string> categories;  // by index
+    std::vector<VariableInfo> variables;  // by index, global and per-cue together
+};
+std::optional<SettingsInfo> ReadSettings(std::span<const uint8_t> file);
+
+struct WaveInfo {
+    uint8_t channels = 0;
+};
+
+struct WaveBankInfo {
+    std::string name;  // sound banks find the bank by this name, not by its file name
+    bool streaming = false;
+    std::vector<WaveInfo> waves;
+};
+// How many leading bytes of a wave bank ReadWaveBank needs to see all of its entries; nothing when
+// `head` (at least the first 148 bytes) is no wave bank.
+std::optional<size_t> WaveBankHeadSize(std::span<const uint8_t> head);
+// `head` is the start of the file, at least WaveBankHeadSize bytes of it (the whole file for an
+// in-memory bank); `fileSize` its full size, which the wave data must fit in.
+std::optional<WaveBankInfo> ReadWaveBank(std::span<const uint8_t> head, uint64_t fileSize);
+
+struct WaveRef {
+    uint8_t waveBank = 0;  // index into SoundBankInfo::waveBanks
+    uint16_t wave = 0;
+};
+
+struct MarkerInfo {
+    uint32_t atMs = 0;
+    uint32_t value = 0;
+    uint16_t repeats = 0;  // further shouts after the first; 0xFFFF: while the cue plays
+    uint16_t intervalMs = 0;
+};
+
+struct CueInfo {
+    std::string name;
+    std::vector<WaveRef> waves;  // every wave its sound plays
+    std::vector<MarkerInfo> markers;
+};
+
+struct SoundBankInfo {
+    std::vector<std::string> waveBanks;  // the wave-bank names the cues' waves refer to
+    std::vector<CueInfo> cues;           // by cue index
+};
+// `categoryCount`: the categories of the loaded settings; a sound in another category is refused.
+std::optional<SoundBankInfo> ReadSoundBank(std::span<const uint8_t> file, size_t categoryCount);
+
+}  // namespace platform::xact

@@ -1,0 +1,209 @@
+// Sound end to end: banks made by the bank builder, played by the real engine on the dummy device
+// (and on the disk device, whose output is read back).
+#include "tests/e2e/GameRun.h"
+#include "tools/BankDescription.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Cue times are real time: the games run until their markers have come and then close, with a
+// generous frame bound.
+GameOptions UntilClosed() {
+    GameOptions options;
+    options.frames = 200000;
+    options.frameTime = 0.0625;
+    options.timeoutSeconds = 120;
+    return options;
+}
+
+void WriteText(const fs::path& path, const std::string& text) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+void WriteWav(const fs::path& path, const banks::Wave& wave) {
+    const banks::Bytes bytes = banks::WavFile(wave);
+    WriteText(path, std::string(bytes.begin(), bytes.end()));
+}
+
+// The description the bank builder reads: an in-memory and a streaming wave bank, and cues with
+// markers, one of them playing from a wave bank the game never loads.
+const char* const kDescription = R"(# banks for the audio test
+settings AudioMain
+variable TestVar 0 -1000 1000
+wavebank Waves
+wave beep beep.wav
+wavebank Stream streaming
+wave long long.wav
+wavebank Gone
+wave beep beep.wav
+soundbank Sounds
+cue Marked
+play Waves beep
+marker 100 1
+marker 250 2
+cue Streamed category Music
+play Stream long
+marker 50 3
+cue Orphan
+play Gone beep
+marker 10 99
+cue Emitted
+play Waves beep
+marker 200 4
+cue Looped
+play Waves beep loop forever
+marker 0 5 repeat 65535 every 40
+)";
+
+// The markers of cues on an actor and on a particle emitter, in time order across the cues; the
+// scene-wide stop of another scene ends its looping cue's repeating marker after the first shout.
+TEST(Audio, BuilderBanksLoadBothWaysAndTheirMarkersArriveInTimeOrder) {
+    const fs::path source = MakeGame({{"banks.txt", kDescription}});
+    WriteWav(source / "beep.wav", banks::Tone(440, 400));
+    WriteWav(source / "long.wav", banks::Tone(220, 600, 2));
+    const fs::path audio = source / "Resources/Audio";
+    const std::string command =
+        std::string(MAKE_AUDIO_BANKS) + " " + (source / "banks.txt").string() + " " + audio.string();
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    fs::remove(audio / "Gone.xwb");  // the game does not ship it
+    EXPECT_TRUE(SaveSolidPng(source / "Resources/Sprites/Overlay/default.png", 1, 1, test_colors::kWhite));
+    EXPECT_TRUE(SaveSolidPng(source / "Resources/Sprites/Particle/p.png", 4, 4, test_colors::kWhite));
+
+    WriteText(source / "Resources/main.lua", R"(
+ListenForCue(1, "SMarker")
+local count = 0
+function Play_SMarker(id, value)
+  print("SMarker " .. value)
+  count = count + 1
+  -- The other scene's sounds stop: the looping cue's repeating marker ends with it.
+  if value == 5 then StopAllAudioCues(other) end
+  if count == 5 then CloseGame() end
+end
+LoadWaveBank("Waves")
+LoadStreamingWaveBank("Stream")
+LoadSoundBank("Sounds")
+SetAudioVar("TestVar", 0.1)
+print("TestVar " .. GetAudioVar("TestVar"))
+print("unknown " .. GetAudioVar("Nope") .. " '" .. GetBGMusicName() .. "'")
+LoadWaveBank("Nope") LoadStreamingWaveBank("Nope") LoadSoundBank("Nope") UnloadWaveBank("Nope")
+UnloadSoundBank("Nope") PlayBGMusic("Nope", "Nope") SetVolume("Nope", 1) SetAudioVar("Nope", 1)
+UnloadWaveBank("Stream") -- a streaming bank stays
+local scene = NewScene("s")
+NewLayer("l", scene)
+MakeActiveScene(scene)
+local actor = NewActor("", "", scene, "l")
+for _, cue in ipairs({"Orphan", "Marked", "Streamed", "Nope"}) do RegisterAudioCue(actor, "Sounds", cue) end
+other = NewScene("other")
+NewLayer("l", other)
+local looper = NewActor("", "", other, "l")
+RegisterAudioCue(looper, "Sounds", "Looped")
+local system = NewParticleSystem("", "", scene, "l", "sparks")
+NewParticleEmitter(system, "e", "p", 4, 4, 20)
+RegisterPEAudioCue(system, "e", "Sounds", "Emitted")
+PlayPE3DAudioCue(system, "e", "Emitted")
+PlayAudioCue(looper, "Looped")
+PlayAudioCue(actor, "Orphan") -- its wave bank is not loaded: it does not play, its marker never comes
+PlayAudioCue(actor, "Marked")
+Play3DAudioCue(actor, "Streamed")
+PlayAudioCue(actor, "Nope")
+)");
+    const GameRun run = RunGame(source, UntilClosed());
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out,
+              "TestVar 0.10000000149012\nunknown 0 ''\nSMarker 5\nSMarker 3\nSMarker 1\nSMarker 4\nSMarker 2\n");
+    fs::remove_all(source);
+    if (!HasFailure()) fs::remove_all(run.folder);
+}
+
+TEST(Audio, StartUpNeedsTheSettingsFileThatTheBuilderMakesInOneCommand) {
+    const fs::path game = MakeGame({{"Resources/main.lua", "print('main ran')\n"}});
+    const GameRun without = RunGame(game, GameOptions{});
+    EXPECT_EQ(without.out, "");
+    EXPECT_EQ(without.err,
+              "[ERROR] MISSING XACT AUDIO FILES!\n"
+              "[ERROR] XACT MANAGER DID NOT INITIALIZE PROPERLY: PLEASE TRY UPDATING DIRECTX OR CONTACT THE "
+              "DEVELOPERS!\n");
+    const std::string command =
+        std::string(MAKE_AUDIO_BANKS) + " settings " + (game / "Resources/Audio/AudioMain.xgs").string();
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const GameRun with = RunGame(game, GameOptions{});
+    EXPECT_EQ(with.exitCode, 0);
+    EXPECT_EQ(with.out, "main ran\n");
+    EXPECT_EQ(with.err, "");
+    // No audio device answers: the game starts all the same, on a silent one.
+    GameOptions noDevice;
+    noDevice.env = {{"SDL_AUDIODRIVER", "nosuchdriver"}};
+    const GameRun silent = RunGame(game, noDevice);
+    EXPECT_EQ(silent.exitCode, 0);
+    EXPECT_EQ(silent.out, "main ran\n");
+    EXPECT_EQ(silent.err.find('['), std::string::npos) << silent.err;
+    fs::remove_all(silent.folder);
+    fs::remove_all(game);
+    fs::remove_all(without.folder);
+    fs::remove_all(with.folder);
+}
+
+// The mean square of each channel of the disk device's output: 32-bit floats, stereo.
+std::pair<double, double> ChannelEnergy(const fs::path& raw) {
+    std::ifstream in(raw, std::ios::binary);
+    std::pair<double, double> energy{0, 0};
+    float frame[2];
+    while (in.read(reinterpret_cast<char*>(frame), sizeof frame)) {
+        energy.first += frame[0] * frame[0];
+        energy.second += frame[1] * frame[1];
+    }
+    return energy;
+}
+
+TEST(Audio, A3DCueOnAnActorSoundsOnItsSideOfTheCamera) {
+    banks::Settings settings = banks::MinimalSettings();
+    banks::WaveBank waves{"Waves", false, {banks::Tone(440, 400)}};
+    banks::Cue tone;
+    tone.name = "Tone";
+    tone.plays = {{"Waves", 0, 0, 0}};
+    tone.markers = {{300, 1, 0, 0}};
+    banks::SoundBank sounds{"Sounds", {tone}};
+    for (const int side : {-1, 1}) {
+        const fs::path game = MakeGame({{"Resources/main.lua", R"(
+ListenForCue(1, "SMarker")
+function Play_SMarker() CloseGame() end
+LoadWaveBank("Waves")
+LoadSoundBank("Sounds")
+local scene = NewScene("s")
+NewLayer("l", scene)
+MakeActiveScene(scene)
+SetCameraPosition(scene, 1000, 500)
+local actor = NewActor("", "", scene, "l")
+SetPosition(actor, 1000 + )" + std::to_string(300 * side) + R"(, 500)
+RegisterAudioCue(actor, "Sounds", "Tone")
+Play3DAudioCue(actor, "Tone")
+)"}});
+        fs::create_directories(game / "Resources/Audio");
+        ASSERT_TRUE(banks::WriteFile(game / "Resources/Audio/AudioMain.xgs", *banks::BuildSettings(settings)));
+        ASSERT_TRUE(banks::WriteFile(game / "Resources/Audio/Waves.xwb", *banks::BuildWaveBank(waves)));
+        ASSERT_TRUE(
+            banks::WriteFile(game / "Resources/Audio/Sounds.xsb", *banks::BuildSoundBank(sounds, settings, {waves})));
+        GameOptions options = UntilClosed();
+        const fs::path raw = game / "out.raw";
+        options.env = {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", raw.string()}};
+        const GameRun run = RunGame(game, options);
+        EXPECT_EQ(run.exitCode, 0);
+        const auto [left, right] = ChannelEnergy(raw);
+        EXPECT_GT(left + right, 0) << "silence";
+        if (side < 0) EXPECT_GT(left, 10 * right) << "left " << left << ", right " << right;
+        if (side > 0) EXPECT_GT(right, 10 * left) << "left " << left << ", right " << right;
+        fs::remove_all(game);
+        fs::remove_all(run.folder);
+    }
+}
+
+}  // namespace

@@ -45,8 +45,9 @@ TEST(Demo, PlaysTitleAndLevelHeadlessWithoutAnErrorBox) {
     EXPECT_EQ(BoxLines(run.err), std::vector<std::string>{}) << run.err;
     // The run gets as far as the level: the music on, the camera on the hero, gems picked up with
     // their chime, the guard met and its patrol restarted at the end of its path.
-    for (const char* progress : {"music: Music", "the pickup chime sounds (marker 1)", "scene 2 -> 3 (level)", "the camera reached the hero", "picked up a gem",
-                                 "the guard caught the hero", "the guard starts its beat again"})
+    for (const char* progress :
+         {"music: Music", "the pickup chime sounds (marker 1)", "scene 2 -> 3 (level)", "the camera reached the hero",
+          "picked up a gem", "the guard caught the hero", "the guard starts its beat again"})
         EXPECT_NE(run.out.find(progress), std::string::npos) << progress << "\n" << run.out;
 
     // The same point of the screen: the title's red curtain, later the level's blue sky.

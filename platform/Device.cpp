@@ -33,17 +33,16 @@ constexpr GLuint64 kFrameWaitNanoseconds = 1000000000;
 DeviceState state;
 
 // Triangles of consecutive draws that share the texture and the drawing state wait here and go to
-// the driver as one indexed array in one call, in the order they were issued: any change of state,
-// texture or texture contents, a clear, a read of the frame and the end of the scene draw them
-// first. Each vertex of a primitive is stored once and its triangles index it, so a quad costs
-// the driver four vertices rather than six. The buffers are kept from frame to frame, so drawing
-// allocates nothing once they have grown.
+// the driver as one array in one call, in the order they were issued: any change of state, texture
+// or texture contents, a clear, a read of the frame and the end of the scene draw them first.
+// (An indexed array, four vertices a quad instead of six, measured slower on the software
+// rasteriser.) The buffer is kept from frame to frame, so drawing allocates nothing once it has
+// grown.
 std::vector<ScreenVertex> batch;
-std::vector<GLuint> batchIndices;
 // A batch is handed over once it holds 256 quads: the rasteriser starts on a frame while the rest
 // of it is still being issued, instead of waiting for its end (measured: a third of the frame
 // time of 10 000 sprites on a software rasteriser).
-constexpr size_t kBatchIndices = 6 * 256;
+constexpr size_t kBatchVertices = 6 * 256;
 
 void SetVertexArrays(const ScreenVertex* vertices) {
     constexpr GLsizei stride = sizeof(ScreenVertex);
@@ -54,29 +53,26 @@ void SetVertexArrays(const ScreenVertex* vertices) {
 }
 
 void FlushBatch() {
-    if (batchIndices.empty()) return;
+    if (batch.empty()) return;
     if (state.exists) {
         SetVertexArrays(batch.data());
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batchIndices.size()), GL_UNSIGNED_INT, batchIndices.data());
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch.size()));
     }
     batch.clear();
-    batchIndices.clear();
 }
 
 // Each triangle keeps the vertex order the driver gives it in a fan or a strip, so the pixels are
 // those of drawing the primitive on its own.
-void AppendTriangles(PrimitiveType type, unsigned triangles, const ScreenVertex* v, uint64_t vertices) {
-    const auto base = static_cast<GLuint>(batch.size());
-    batch.insert(batch.end(), v, v + vertices);
-    for (GLuint i = 0; i < triangles; ++i) {
+void AppendTriangles(PrimitiveType type, unsigned triangles, const ScreenVertex* v) {
+    for (unsigned i = 0; i < triangles; ++i) {
         if (type == PrimitiveType::TriangleList) {
-            batchIndices.insert(batchIndices.end(), {base + 3 * i, base + 3 * i + 1, base + 3 * i + 2});
+            batch.insert(batch.end(), {v[3 * i], v[3 * i + 1], v[3 * i + 2]});
         } else if (type == PrimitiveType::TriangleFan) {
-            batchIndices.insert(batchIndices.end(), {base, base + i + 1, base + i + 2});
+            batch.insert(batch.end(), {v[0], v[i + 1], v[i + 2]});
         } else if (i % 2 == 0) {
-            batchIndices.insert(batchIndices.end(), {base + i, base + i + 1, base + i + 2});
+            batch.insert(batch.end(), {v[i], v[i + 1], v[i + 2]});
         } else {
-            batchIndices.insert(batchIndices.end(), {base + i + 1, base + i, base + i + 2});
+            batch.insert(batch.end(), {v[i + 1], v[i], v[i + 2]});
         }
     }
 }
@@ -358,9 +354,9 @@ void DrawPrimitive(PrimitiveType type, unsigned primitiveCount, const ScreenVert
     const uint64_t count = VertexCount(type, primitiveCount);
     if (count > static_cast<uint64_t>(INT_MAX)) return;
     if (IsTriangles(type)) {
-        if (batchIndices.size() + uint64_t{primitiveCount} * 3 > static_cast<uint64_t>(INT_MAX)) FlushBatch();
-        AppendTriangles(type, primitiveCount, vertices, count);
-        if (batchIndices.size() >= kBatchIndices) FlushBatch();
+        if (batch.size() + uint64_t{primitiveCount} * 3 > static_cast<uint64_t>(INT_MAX)) FlushBatch();
+        AppendTriangles(type, primitiveCount, vertices);
+        if (batch.size() >= kBatchVertices) FlushBatch();
         return;
     }
     FlushBatch();
@@ -440,7 +436,6 @@ void DeviceCreated() {
 void DeviceDestroyed() {
     // The context goes next: what was waiting is no longer drawn.
     batch.clear();
-    batchIndices.clear();
     if (state.previousFrame) glDeleteSync(state.previousFrame);
     state.previousFrame = nullptr;
     state.exists = false;

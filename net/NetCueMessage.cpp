@@ -9,7 +9,7 @@ enum TypeCode : unsigned char { kNothing = 0, kNumber = 1, kBoolean = 2, kString
 
 // Tested in this order, as cue delivery tests them.
 TypeCode Classify(const boost::any& value) {
-    if (AnyIsNumber(value)) return kNumber;
+    if (AnyNumber(value)) return kNumber;
     if (AnyIsString(value)) return kString;
     if (AnyIsBoolean(value)) return kBoolean;
     return kNothing;
@@ -136,7 +136,7 @@ std::optional<OutMessage> EncodeCueMessage(const std::string& cue, const ScriptA
         const TypeCode code = codes[index];
         types[index / 4] |= static_cast<unsigned char>(code << TypeShift(index));
         ++index;
-        if (code == kNumber) writer.Double(AnyToDouble(value));
+        if (code == kNumber) writer.Double(*AnyNumber(value));
         if (code == kBoolean) writer.Byte(AnyToBool(value) ? 1 : 0);
         if (code == kString) {
             const std::string text = AnyToString(value);

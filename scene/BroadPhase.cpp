@@ -20,8 +20,9 @@ bool Overlap(const BroadBox& a, const BroadBox& b) {
 
 // The cell of a finite coordinate: monotonic, so overlapping intervals have overlapping cell ranges.
 int64_t CellOf(float value, double perCell) {
-    const double cell = std::floor(static_cast<double>(value) * perCell);
-    return static_cast<int64_t>(std::clamp(cell, -kMaxCell, kMaxCell));
+    const double cell = std::clamp(static_cast<double>(value) * perCell, -kMaxCell, kMaxCell);
+    const auto whole = static_cast<int64_t>(cell);  // toward zero; the floor is one less below it
+    return whole - (cell < static_cast<double>(whole) ? 1 : 0);
 }
 
 }  // namespace
@@ -52,16 +53,16 @@ void BroadPhase::Build(const std::vector<BroadBox>& boxes) {
     const double mean = counted ? sides / static_cast<double>(counted) : 1;
     perCell_ = 1 / std::clamp(mean, 1e-3, 1e30);
 
-    // Two passes over the cells each box covers: count per bucket, then place.
+    // Two passes over the cells each box covers: count per bucket, then place. A wide box keeps
+    // an empty range, so the passes place it nowhere.
     size_t placements = 0;
+    cells_.resize(boxes_.size());
     for (uint32_t i = 0; i < boxes_.size(); ++i) {
-        if (!Finite(boxes_[i])) {
+        CellRange& cells = cells_[i];
+        cells = Finite(boxes_[i]) ? CellsOf(boxes_[i]) : CellRange{0, 0, -1, -1};
+        if (cells.x1 < cells.x0 || cells.x1 - cells.x0 >= kMaxCellsPerSide || cells.y1 - cells.y0 >= kMaxCellsPerSide) {
             wide_.push_back(i);
-            continue;
-        }
-        const CellRange cells = CellsOf(boxes_[i]);
-        if (cells.x1 - cells.x0 >= kMaxCellsPerSide || cells.y1 - cells.y0 >= kMaxCellsPerSide) {
-            wide_.push_back(i);
+            cells = CellRange{0, 0, -1, -1};
             continue;
         }
         placements += static_cast<size_t>((cells.x1 - cells.x0 + 1) * (cells.y1 - cells.y0 + 1));
@@ -72,13 +73,8 @@ void BroadPhase::Build(const std::vector<BroadBox>& boxes) {
     bucketStart_.assign(buckets + 1, 0);
     entries_.resize(placements);
     const auto eachPlacement = [&](auto place) {
-        size_t wide = 0;
         for (uint32_t i = 0; i < boxes_.size(); ++i) {
-            if (wide < wide_.size() && wide_[wide] == i) {
-                ++wide;
-                continue;
-            }
-            const CellRange cells = CellsOf(boxes_[i]);
+            const CellRange& cells = cells_[i];
             for (int64_t y = cells.y0; y <= cells.y1; ++y)
                 for (int64_t x = cells.x0; x <= cells.x1; ++x) place(Bucket(x, y), i);
         }

@@ -36,6 +36,7 @@ private:
     std::vector<uint32_t> bucketStart_;  // bucket b holds entries_[bucketStart_[b] .. bucketStart_[b + 1])
     std::vector<uint32_t> entries_;      // box numbers, by bucket
     std::vector<uint32_t> filled_;       // per bucket, the entries placed so far while building
+    std::vector<CellRange> cells_;       // per box, the cells it covers; empty for a wide box
     std::vector<uint32_t> wide_;         // boxes spanning too many cells, or not finite: always tested
     std::vector<uint32_t> seen_;         // per box, the query that last found it
     uint32_t query_ = 0;

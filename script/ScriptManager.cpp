@@ -22,8 +22,8 @@ const char* const kMainScript = ".\\Resources\\main.lua";
 constexpr size_t kMaxErrorText = 16384;
 
 void PushValue(lua_State* L, const boost::any& value, int& pushed) {
-    if (AnyIsNumber(value)) {
-        lua_pushnumber(L, AnyToDouble(value));
+    if (const std::optional<double> number = AnyNumber(value)) {
+        lua_pushnumber(L, *number);
     } else if (AnyIsString(value)) {
         lua_pushstring(L, AnyToString(value).c_str());
     } else if (AnyIsBoolean(value)) {

@@ -11,8 +11,6 @@
 
 namespace {
 
-Sprite* SpriteAt(const LuaArgs& args) { return FindObject<Sprite>(args.Id(1)); }
-
 int LoadWaveBank(lua_State* L) {
     const LuaArgs args(L);
     if (TheAudioManager) TheAudioManager->LoadWaveBank(args.Text(1));
@@ -89,25 +87,25 @@ int SetAudioLingerEnabled(lua_State* L) {
 
 int RegisterAudioCue(lua_State* L) {
     const LuaArgs args(L);
-    if (Sprite* sprite = SpriteAt(args)) sprite->RegisterCue(args.Text(2), args.Text(3));
+    if (Sprite* sprite = FindObject<Sprite>(args.Id(1))) sprite->RegisterCue(args.Text(2), args.Text(3));
     return 0;
 }
 
 int PlayAudioCue(lua_State* L) {
     const LuaArgs args(L);
-    if (Sprite* sprite = SpriteAt(args)) sprite->PlayCue(args.Text(2));
+    if (Sprite* sprite = FindObject<Sprite>(args.Id(1))) sprite->PlayCue(args.Text(2));
     return 0;
 }
 
 int Play3DAudioCue(lua_State* L) {
     const LuaArgs args(L);
-    if (Sprite* sprite = SpriteAt(args)) sprite->Play3DCue(args.Text(2));
+    if (Sprite* sprite = FindObject<Sprite>(args.Id(1))) sprite->Play3DCue(args.Text(2));
     return 0;
 }
 
 int StopAudioCue(lua_State* L) {
     const LuaArgs args(L);
-    if (Sprite* sprite = SpriteAt(args)) sprite->StopCue(args.Text(2));
+    if (Sprite* sprite = FindObject<Sprite>(args.Id(1))) sprite->StopCue(args.Text(2));
     return 0;
 }
 

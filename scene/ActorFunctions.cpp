@@ -29,9 +29,6 @@ constexpr float kPi = 3.14159265f;
 // Beyond this a definition is a script's mistake, not a strip: each frame costs a delay and a texture.
 constexpr int kMaxFrames = 4096;
 
-Sprite* SpriteAt(const LuaArgs& args) { return FindObject<Sprite>(args.Id(1)); }
-LuaProp* PropAt(const LuaArgs& args) { return FindObject<LuaProp>(args.Id(1)); }
-
 // Argument 8, the first delay, is always taken (0 when the script left it out). Nothing for a
 // definition no sprite could use: no frame, absurdly many, a size or hotspot beyond the floats.
 std::optional<SpriteDef> DefinitionFrom(const LuaArgs& args) {
@@ -75,19 +72,19 @@ int NewStar(lua_State* L) {
 
 int MakePropDynamic(lua_State* L) {
     const LuaArgs args(L);
-    if (LuaProp* prop = PropAt(args)) prop->dynamic = true;
+    if (LuaProp* prop = FindObject<LuaProp>(args.Id(1))) prop->dynamic = true;
     return 0;
 }
 
 int MakePropStatic(lua_State* L) {
     const LuaArgs args(L);
-    if (LuaProp* prop = PropAt(args)) prop->dynamic = false;
+    if (LuaProp* prop = FindObject<LuaProp>(args.Id(1))) prop->dynamic = false;
     return 0;
 }
 
 int IsPropDynamic(lua_State* L) {
     const LuaArgs args(L);
-    const LuaProp* prop = PropAt(args);
+    const LuaProp* prop = FindObject<LuaProp>(args.Id(1));
     return prop ? PushBool(L, prop->dynamic) : PushNil(L);
 }
 
@@ -118,7 +115,7 @@ int CacheAnimation(lua_State* L) {
 
 int SetSprite(lua_State* L) {
     const LuaArgs args(L);
-    Sprite* sprite = SpriteAt(args);
+    Sprite* sprite = FindObject<Sprite>(args.Id(1));
     if (!sprite || !ThePlay || !args.IsText(2)) return 0;
     const std::string name = args.Text(2);
     if (!sprite->SetSprite(name, ThePlay->spriteDefinitions))
@@ -129,13 +126,13 @@ int SetSprite(lua_State* L) {
 
 int GetSprite(lua_State* L) {
     const LuaArgs args(L);
-    const Sprite* sprite = SpriteAt(args);
+    const Sprite* sprite = FindObject<Sprite>(args.Id(1));
     return sprite ? PushText(L, sprite->GetSpriteName()) : PushNil(L);
 }
 
 int SetAnimation(lua_State* L) {
     const LuaArgs args(L);
-    Sprite* sprite = SpriteAt(args);
+    Sprite* sprite = FindObject<Sprite>(args.Id(1));
     if (!sprite || !args.IsText(2)) return 0;
     const std::string name = args.Text(2);
     if (!sprite->SetAnimation(name))
@@ -146,13 +143,13 @@ int SetAnimation(lua_State* L) {
 
 int GetAnimation(lua_State* L) {
     const LuaArgs args(L);
-    const Sprite* sprite = SpriteAt(args);
+    const Sprite* sprite = FindObject<Sprite>(args.Id(1));
     return sprite ? PushText(L, sprite->GetAnimationName()) : PushNil(L);
 }
 
 int SetTimeScale(lua_State* L) {
     const LuaArgs args(L);
-    Sprite* sprite = SpriteAt(args);
+    Sprite* sprite = FindObject<Sprite>(args.Id(1));
     const auto scale = args.FiniteFloat(2);
     if (sprite && scale) sprite->timeScale = *scale;
     return 0;
@@ -160,25 +157,25 @@ int SetTimeScale(lua_State* L) {
 
 int GetTimeScale(lua_State* L) {
     const LuaArgs args(L);
-    const Sprite* sprite = SpriteAt(args);
+    const Sprite* sprite = FindObject<Sprite>(args.Id(1));
     return sprite ? PushNumber(L, sprite->timeScale) : PushNil(L);
 }
 
 int SetFlip(lua_State* L) {
     const LuaArgs args(L);
-    if (Sprite* sprite = SpriteAt(args)) sprite->SetFlip(args.Bool(2));
+    if (Sprite* sprite = FindObject<Sprite>(args.Id(1))) sprite->SetFlip(args.Bool(2));
     return 0;
 }
 
 int GetFlip(lua_State* L) {
     const LuaArgs args(L);
-    const Sprite* sprite = SpriteAt(args);
+    const Sprite* sprite = FindObject<Sprite>(args.Id(1));
     return sprite ? PushBool(L, sprite->flipped) : PushNil(L);
 }
 
 int SetPosition(lua_State* L) {
     const LuaArgs args(L);
-    Sprite* sprite = SpriteAt(args);
+    Sprite* sprite = FindObject<Sprite>(args.Id(1));
     const auto x = args.FiniteFloat(2), y = args.FiniteFloat(3);
     if (sprite && x && y) sprite->SetPositionXY(*x, *y);
     return 0;
@@ -186,19 +183,19 @@ int SetPosition(lua_State* L) {
 
 int GetPosition(lua_State* L) {
     const LuaArgs args(L);
-    const Sprite* sprite = SpriteAt(args);
+    const Sprite* sprite = FindObject<Sprite>(args.Id(1));
     return sprite ? PushXY(L, sprite->HotspotPosition()) : PushNil(L);
 }
 
 int GetLastPosition(lua_State* L) {
     const LuaArgs args(L);
-    const Sprite* sprite = SpriteAt(args);
+    const Sprite* sprite = FindObject<Sprite>(args.Id(1));
     return sprite ? PushXY(L, sprite->lastPosition) : PushNil(L);
 }
 
 int SetSpriteColor(lua_State* L) {
     const LuaArgs args(L);
-    Sprite* sprite = SpriteAt(args);
+    Sprite* sprite = FindObject<Sprite>(args.Id(1));
     const bool withAlpha = args.Count() == 5;
     if (!sprite) return 0;
     for (int index = 2; index <= (withAlpha ? 5 : 4); ++index)
@@ -211,19 +208,19 @@ int SetSpriteColor(lua_State* L) {
 
 int GetVisible(lua_State* L) {
     const LuaArgs args(L);
-    const Sprite* sprite = SpriteAt(args);
+    const Sprite* sprite = FindObject<Sprite>(args.Id(1));
     return sprite ? PushBool(L, sprite->visible) : PushNil(L);
 }
 
 int SetVisible(lua_State* L) {
     const LuaArgs args(L);
-    if (Sprite* sprite = SpriteAt(args)) sprite->visible = args.Bool(2);
+    if (Sprite* sprite = FindObject<Sprite>(args.Id(1))) sprite->visible = args.Bool(2);
     return 0;
 }
 
 int SetSpriteRotate(lua_State* L) {
     const LuaArgs args(L);
-    Sprite* sprite = SpriteAt(args);
+    Sprite* sprite = FindObject<Sprite>(args.Id(1));
     const auto halfTurns = args.FiniteFloat(2);
     if (sprite && halfTurns) sprite->Rotate(*halfTurns * kPi);
     return 0;
@@ -231,31 +228,31 @@ int SetSpriteRotate(lua_State* L) {
 
 int GetSpriteRotate(lua_State* L) {
     const LuaArgs args(L);
-    const Sprite* sprite = SpriteAt(args);
+    const Sprite* sprite = FindObject<Sprite>(args.Id(1));
     return sprite ? PushNumber(L, sprite->rotation / kPi) : PushNil(L);
 }
 
 int SetSpriteRotateDisabled(lua_State* L) {
     const LuaArgs args(L);
-    if (Sprite* sprite = SpriteAt(args)) sprite->Rotate(0);
+    if (Sprite* sprite = FindObject<Sprite>(args.Id(1))) sprite->Rotate(0);
     return 0;
 }
 
 int SetSpriteRotateByHeading(lua_State* L) {
     const LuaArgs args(L);
-    if (Sprite* sprite = SpriteAt(args)) sprite->FaceDirection(args.Number(2), args.Number(3));
+    if (Sprite* sprite = FindObject<Sprite>(args.Id(1))) sprite->FaceDirection(args.Number(2), args.Number(3));
     return 0;
 }
 
 int GetSpriteHeading(lua_State* L) {
     const LuaArgs args(L);
-    const Sprite* sprite = SpriteAt(args);
+    const Sprite* sprite = FindObject<Sprite>(args.Id(1));
     return sprite ? PushXY(L, sprite->Heading()) : PushNil(L);
 }
 
 int SetSpriteAccelOnHeading(lua_State* L) {
     const LuaArgs args(L);
-    Sprite* sprite = SpriteAt(args);
+    Sprite* sprite = FindObject<Sprite>(args.Id(1));
     const auto factor = args.FiniteFloat(2);
     if (sprite && factor) sprite->SetThrustOnHeading(*factor);
     return 0;
@@ -263,13 +260,13 @@ int SetSpriteAccelOnHeading(lua_State* L) {
 
 int SetSpriteHeadingDisabled(lua_State* L) {
     const LuaArgs args(L);
-    if (Sprite* sprite = SpriteAt(args)) sprite->DisableThrust();
+    if (Sprite* sprite = FindObject<Sprite>(args.Id(1))) sprite->DisableThrust();
     return 0;
 }
 
 int SetSpriteFriction(lua_State* L) {
     const LuaArgs args(L);
-    Sprite* sprite = SpriteAt(args);
+    Sprite* sprite = FindObject<Sprite>(args.Id(1));
     const auto friction = args.FiniteFloat(2);
     if (sprite && friction) sprite->SetFriction(*friction);
     return 0;
@@ -277,13 +274,13 @@ int SetSpriteFriction(lua_State* L) {
 
 int SetSpriteFrictionDisabled(lua_State* L) {
     const LuaArgs args(L);
-    if (Sprite* sprite = SpriteAt(args)) sprite->DisableFriction();
+    if (Sprite* sprite = FindObject<Sprite>(args.Id(1))) sprite->DisableFriction();
     return 0;
 }
 
 int SetSpriteScale(lua_State* L) {
     const LuaArgs args(L);
-    Sprite* sprite = SpriteAt(args);
+    Sprite* sprite = FindObject<Sprite>(args.Id(1));
     const auto scale = args.FiniteFloat(2);
     if (sprite && scale) sprite->SetScale(*scale);
     return 0;
@@ -291,7 +288,7 @@ int SetSpriteScale(lua_State* L) {
 
 int SetSpriteScaleDisabled(lua_State* L) {
     const LuaArgs args(L);
-    if (Sprite* sprite = SpriteAt(args)) sprite->DisableScale();
+    if (Sprite* sprite = FindObject<Sprite>(args.Id(1))) sprite->DisableScale();
     return 0;
 }
 

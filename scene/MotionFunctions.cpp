@@ -16,8 +16,6 @@
 
 namespace {
 
-Sprite* SpriteAt(const LuaArgs& args) { return FindObject<Sprite>(args.Id(1)); }
-
 // The vector functions' operands: all four numbers, finite as floats.
 std::optional<std::array<float, 4>> OperandsOf(const LuaArgs& args) {
     std::array<float, 4> values{};
@@ -32,7 +30,7 @@ std::optional<std::array<float, 4>> OperandsOf(const LuaArgs& args) {
 // The target point is whole units.
 int FollowLine(lua_State* L) {
     const LuaArgs args(L);
-    Sprite* sprite = SpriteAt(args);
+    Sprite* sprite = FindObject<Sprite>(args.Id(1));
     const auto x = args.WholeFloat(2), y = args.WholeFloat(3);
     const auto duration = args.FiniteFloat(4);
     if (sprite && x && y && duration) sprite->StartPath({PathPoint{*x, *y, 0, *duration}}, FollowMode::Segment);
@@ -44,7 +42,7 @@ int FollowLine(lua_State* L) {
 // empty and ends at the next update.
 int FollowLines(lua_State* L) {
     const LuaArgs args(L);
-    Sprite* sprite = SpriteAt(args);
+    Sprite* sprite = FindObject<Sprite>(args.Id(1));
     if (!sprite) return 0;
     std::list<PathPoint> path;
     for (int index = 2; index < args.Count(); index += 3) {
@@ -60,7 +58,7 @@ int FollowLines(lua_State* L) {
 // changes nothing.
 int Follow(lua_State* L) {
     const LuaArgs args(L);
-    Sprite* sprite = SpriteAt(args);
+    Sprite* sprite = FindObject<Sprite>(args.Id(1));
     const int target = args.Id(2);
     const auto x = args.WholeFloat(3), y = args.WholeFloat(4);
     if (sprite && FindObject<Sprite>(target) && x && y) sprite->StartFollowing(target, Vector{*x, *y, 0});
@@ -70,20 +68,20 @@ int Follow(lua_State* L) {
 // The path and the progress along it stay.
 int StopFollowing(lua_State* L) {
     const LuaArgs args(L);
-    if (Sprite* sprite = SpriteAt(args)) sprite->followMode = FollowMode::None;
+    if (Sprite* sprite = FindObject<Sprite>(args.Id(1))) sprite->followMode = FollowMode::None;
     return 0;
 }
 
 int IsFollowing(lua_State* L) {
     const LuaArgs args(L);
-    const Sprite* sprite = SpriteAt(args);
+    const Sprite* sprite = FindObject<Sprite>(args.Id(1));
     return sprite ? PushBool(L, sprite->followMode != FollowMode::None) : PushNil(L);
 }
 
 // Nil once the cursor is past the path's end, and before any path.
 int GetLerpTime(lua_State* L) {
     const LuaArgs args(L);
-    const Sprite* sprite = SpriteAt(args);
+    const Sprite* sprite = FindObject<Sprite>(args.Id(1));
     const auto share = sprite ? sprite->LerpTime() : std::nullopt;
     return share ? PushNumber(L, *share) : PushNil(L);
 }
@@ -91,7 +89,7 @@ int GetLerpTime(lua_State* L) {
 // The acceleration moves the sprite only through a thrust factor (SetSpriteAccelOnHeading).
 int SetAcceleration(lua_State* L) {
     const LuaArgs args(L);
-    Sprite* sprite = SpriteAt(args);
+    Sprite* sprite = FindObject<Sprite>(args.Id(1));
     const auto x = args.FiniteFloat(2), y = args.FiniteFloat(3);
     if (sprite && x && y) sprite->acceleration = Vector{*x, *y, 0};
     return 0;
@@ -99,7 +97,7 @@ int SetAcceleration(lua_State* L) {
 
 int SetVelocity(lua_State* L) {
     const LuaArgs args(L);
-    Sprite* sprite = SpriteAt(args);
+    Sprite* sprite = FindObject<Sprite>(args.Id(1));
     const auto x = args.FiniteFloat(2), y = args.FiniteFloat(3);
     if (sprite && x && y) sprite->velocity = Vector{*x, *y, 0};
     return 0;
@@ -107,13 +105,13 @@ int SetVelocity(lua_State* L) {
 
 int GetAcceleration(lua_State* L) {
     const LuaArgs args(L);
-    const Sprite* sprite = SpriteAt(args);
+    const Sprite* sprite = FindObject<Sprite>(args.Id(1));
     return sprite ? PushXY(L, sprite->acceleration) : PushNil(L);
 }
 
 int GetVelocity(lua_State* L) {
     const LuaArgs args(L);
-    const Sprite* sprite = SpriteAt(args);
+    const Sprite* sprite = FindObject<Sprite>(args.Id(1));
     return sprite ? PushXY(L, sprite->velocity) : PushNil(L);
 }
 

@@ -112,8 +112,8 @@ protected:
     std::vector<fs::path> folders_;
 };
 
-// The acceptance run: one instance hosts, one joins, a cue with a number, a boolean and a string
-// goes each way, and a third process writing random bytes to the host is refused while the first
+// The acceptance run: one instance hosts, one joins by the empty host name (this machine), a cue
+// with a number, a boolean and a string goes each way, and a third process writing random bytes to the host is refused while the first
 // client stays connected.
 const char* const kHost = R"(
 NetInit()
@@ -141,7 +141,7 @@ On("AfterNoise", function(id, ...)
   show("count", NetConnectionCount())
   CloseGame()
 end)
-show("connecting", NetConnect("127.0.0.1", port))
+show("connecting", NetConnect("", port))
 )";
 
 TEST_F(Net, TwoInstancesExchangeCuesBothWaysAndOutliveARandomPeer) {
@@ -462,13 +462,14 @@ On("NetDisconnect", function(id, ...) show("NetDisconnect", ...); CloseGame() en
     EXPECT_EQ(run.err, "");
 }
 
-// Datagrams: sent to a name and to an address, shouted with the sender first (also to a listener
+// Datagrams: sent to a name, to an address and to the empty name (this machine), shouted with the sender first (also to a listener
 // of a scene that is not active), one too long for the buffer reported, short and malformed ones
 // dropped, and nothing heard once the port stops listening. UDP ports are not shared.
 const char* const kDatagrams = R"(
 busyPort = tonumber(os.getenv("PROSCENIUM_TEST_BUSY_PORT"))
 NetInit()
-Report("UDPListening", "UDPListenFailed", "UDPReceiveError", "UDPInvalidHost", "Datagram", "AfterStop")
+Report("UDPListening", "UDPListenFailed", "UDPReceiveError", "UDPInvalidHost", "Datagram", "ThisMachine",
+       "AfterStop")
 show("UDPStartListen", UDPStartListen(port), UDPStartListen(port))
 show("busy", UDPStartListen(busyPort))
 elsewhere = NewScene("Elsewhere")
@@ -491,6 +492,7 @@ Every("Counter", function()
   if frames == 0 then print("done"); CloseGame() end
 end)
 UDPSendTo("127.0.0.1", port, "Datagram", 1.5, true, "text")
+UDPSendTo("", port, "ThisMachine", 3)
 UDPSendTo("localhost", port, "Named", 2)
 )";
 
@@ -518,7 +520,8 @@ TEST_F(Net, DatagramsAreShoutedWithTheirSenderAndOverlongOnesReported) {
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.out,
               "UDPListening\nUDPStartListen true true\nUDPListenFailed 10048\nbusy false\n"
-              "Datagram 127.0.0.1 1.5 true text\nelsewhere 127.0.0.1 1.5 true text\nNamed 127.0.0.1 2\nready\n"
+              "Datagram 127.0.0.1 1.5 true text\nelsewhere 127.0.0.1 1.5 true text\nThisMachine 127.0.0.1 3\n"
+              "Named 127.0.0.1 2\nready\n"
               "UDPReceiveError 10040\nFromTest 127.0.0.1 3\ndone\n");
     EXPECT_EQ(run.err, "");
 }

@@ -413,14 +413,16 @@ TEST_F(Net, APeerThatNeverReadsLosesItsConnectionAtTheQueueBound) {
     EXPECT_EQ(run.err, "");
 }
 
-// More than the kernel holds, sent at once to a peer that reads as it can: the sends that would
-// block and the partial ones resume, so every message arrives whole and in order.
+// More than the queue bound (330 messages of 65,105 bytes, over 20 MiB) from one handler to a peer
+// that reads as it can: what the kernel takes goes out as each cue is sent, so the connection
+// stays; the sends that would block and the partial ones resume, so every message arrives whole
+// and in order.
 const char* const kBurstingHost = R"(
 NetInit()
 Report("NetListening", "NetError")
 local wide = Texts(254, 255, "y")
 On("NetConnect", function(id, address)
-  for i = 1, 200 do NetWhisperCue(address, "Big", i, unpack(wide)) end
+  for i = 1, 330 do NetWhisperCue(address, "Big", i, unpack(wide)) end
   show("sent", NetConnectionCount())
 end)
 On("NetDisconnect", function(id, ...) show("NetDisconnect", ...); CloseGame() end)
@@ -434,9 +436,10 @@ TEST_F(Net, ALargeBurstArrivesWholeAndInOrder) {
     const std::string wide = " " + std::string(255, 'y');
     std::string tail;
     for (int i = 0; i < 254; ++i) tail += wide;
-    for (int i = 1; i <= 200; ++i) {
+    for (int i = 1; i <= 330; ++i) {
         const std::optional<std::string> cue = reader.ReadCue();
-        ASSERT_EQ(cue, "Big " + std::to_string(i) + tail) << "message " << i;
+        ASSERT_TRUE(cue == "Big " + std::to_string(i) + tail)
+            << "message " << i << ": " << (cue ? cue->substr(0, 16) : "nothing") << "\n" << OutputSoFar(host);
     }
     reader.Close();
     const GameRun run = WaitForGame(host);

@@ -113,8 +113,8 @@ protected:
 };
 
 // The acceptance run: one instance hosts, one joins by the empty host name (this machine), a cue
-// with a number, a boolean and a string goes each way, and a third process writing random bytes to the host is refused while the first
-// client stays connected.
+// with a number, a boolean and a string goes each way, and a third process writing random bytes
+// to the host is refused while the first client stays connected.
 const char* const kHost = R"(
 NetInit()
 Report("NetListening", "Reply", "Bye")
@@ -465,9 +465,10 @@ On("NetDisconnect", function(id, ...) show("NetDisconnect", ...); CloseGame() en
     EXPECT_EQ(run.err, "");
 }
 
-// Datagrams: sent to a name, to an address and to the empty name (this machine), shouted with the sender first (also to a listener
-// of a scene that is not active), one too long for the buffer reported, short and malformed ones
-// dropped, and nothing heard once the port stops listening. UDP ports are not shared.
+// Datagrams: sent to a name, to an address and to the empty name (this machine), shouted with the
+// sender first (also to a listener of a scene that is not active), one too long for the buffer
+// reported, short and malformed ones dropped, and nothing heard once the port stops listening. UDP
+// ports are not shared.
 const char* const kDatagrams = R"(
 busyPort = tonumber(os.getenv("PROSCENIUM_TEST_BUSY_PORT"))
 NetInit()

@@ -439,7 +439,8 @@ TEST_F(Net, ALargeBurstArrivesWholeAndInOrder) {
     for (int i = 1; i <= 330; ++i) {
         const std::optional<std::string> cue = reader.ReadCue();
         ASSERT_TRUE(cue == "Big " + std::to_string(i) + tail)
-            << "message " << i << ": " << (cue ? cue->substr(0, 16) : "nothing") << "\n" << OutputSoFar(host);
+            << "message " << i << ": " << (cue ? cue->substr(0, 16) : "nothing") << "\n"
+            << OutputSoFar(host);
     }
     reader.Close();
     const GameRun run = WaitForGame(host);

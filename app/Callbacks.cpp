@@ -84,13 +84,17 @@ void OnFrameMove(double, float dt) {
         const platform::Point cursor = platform::GetCursorPos();
         TheMouseCursor->SetPosition({static_cast<float>(cursor.x), static_cast<float>(cursor.y), 0});
     }
+    UpdateGame(dt);
+    platform::SetWindowText(FrameTitle(GameTitle, DrawDebugEnabled, platform::GetFPS()));
+}
+
+void UpdateGame(float dt) {
     if (ThePlay) ThePlay->Update(dt);
     // The safe point: no walk of the update stands on what the scripts destroyed any more.
     FreeBuried();
     // Its "SMarker" shouts run scripts, before the ignores they ask for are applied.
     if (TheAudioManager) TheAudioManager->Update();
     if (TheCueManager) TheCueManager->ApplyPendingIgnores();
-    platform::SetWindowText(FrameTitle(GameTitle, DrawDebugEnabled, platform::GetFPS()));
 }
 
 std::u16string FrameTitle(const std::u16string& title, bool debug, float framesPerSecond) {

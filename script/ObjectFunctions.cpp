@@ -1,8 +1,8 @@
 // Object variables and names, processes, destruction, random numbers, debug drawing, the window.
-#include "app/Conversions.h"
-#include "app/Globals.h"
 #include "platform/Framework.h"
 #include "platform/MessageBox.h"
+#include "platform/Text.h"
+#include "scene/Layer.h"
 #include "script/LuaArgs.h"
 #include "script/LuaPlay.h"
 #include "script/LuaProcess.h"
@@ -149,7 +149,7 @@ int DrawDebug(lua_State* L) {
 
 int SetGameTitle(lua_State* L) {
     const LuaArgs args(L);
-    GameTitle = StringToWString(args.Text(1));
+    GameTitle = platform::Utf8ToUtf16(args.Text(1));
     return 0;
 }
 

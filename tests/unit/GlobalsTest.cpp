@@ -1,5 +1,5 @@
-#include "app/Conversions.h"
 #include "app/Globals.h"
+#include "scene/ResourceCache.h"
 #include "script/LuaObject.h"
 #include "script/LuaPlay.h"
 #include "script/ScriptManager.h"

@@ -104,17 +104,7 @@ std::u16string FrameTitle(const std::u16string& title, bool debug, float framesP
     return title + u" FPS: " + std::u16string(digits.begin(), digits.end());
 }
 
-void SetFrameRenderState() {
-    namespace device = platform::device;
-    // Pre-transformed, alpha-blended 2D drawing: colour and alpha are each texture times vertex colour.
-    device::SetAlphaBlendEnable(true);
-    device::SetBlend(platform::Blend::SrcAlpha, platform::Blend::InvSrcAlpha);
-    platform::TextureStage stage;
-    stage.alphaArg1 = platform::TextureArg::Texture;
-    stage.colorOp = platform::TextureOp::Modulate;
-    stage.alphaOp = platform::TextureOp::Modulate;
-    device::SetTextureStage(stage);
-}
+void SetFrameRenderState() { platform::device::SetAlphaBlendedDrawing(); }
 
 void OnFrameRender(double, float dt) {
     namespace device = platform::device;

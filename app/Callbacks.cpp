@@ -1,6 +1,5 @@
 #include "app/Callbacks.h"
 
-#include "app/Globals.h"
 #include "audio/AudioManager.h"
 #include "audio/SpeechVoice.h"
 #include "gui/GUIManager.h"

@@ -33,6 +33,15 @@ float PowerOfTwoSide(float side) {
     return static_cast<float>(power);
 }
 
+void ShowLoadFailure() { platform::ShowMessageBox("bla", "TEXTURE DID NOT LOAD!"); }
+
+// Sizes come from sprite definitions that scripts write: a side truncated to whole pixels, when it
+// is at least one pixel and within the image limits.
+std::optional<int> PixelSide(float side) {
+    if (!(side >= 1 && side <= platform::kMaxImageSide)) return std::nullopt;
+    return static_cast<int>(side);
+}
+
 }  // namespace
 
 TextureSize FitTextureSize(float width, float height) {
@@ -44,19 +53,6 @@ TextureSize FitTextureSize(float width, float height) {
     if (SquareTexturesOnly) size.width = size.height = std::max(size.width, size.height);
     return size;
 }
-
-namespace {
-
-void ShowLoadFailure() { platform::ShowMessageBox("bla", "TEXTURE DID NOT LOAD!"); }
-
-// Sizes come from sprite definitions that scripts write: a side truncated to whole pixels, when it
-// is at least one pixel and within the image limits.
-std::optional<int> PixelSide(float side) {
-    if (!(side >= 1 && side <= platform::kMaxImageSide)) return std::nullopt;
-    return static_cast<int>(side);
-}
-
-}  // namespace
 
 TextureResource::TextureResource(std::string fileName, float width, float height, int frameCount)
     : width_(width), height_(height), frameCount_(frameCount), fileName_(std::move(fileName)) {}

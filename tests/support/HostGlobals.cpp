@@ -5,6 +5,7 @@
 #include "app/Globals.h"
 #include "common/Screen.h"
 #include "platform/Framework.h"
+#include "platform/Image.h"
 #include "script/LuaObject.h"
 #include "script/ScriptManager.h"
 #include "tools/BankBuilder.h"
@@ -12,6 +13,7 @@
 #include <lua.hpp>
 
 #include <cstdlib>
+#include <filesystem>
 
 namespace {
 
@@ -25,12 +27,21 @@ std::map<std::string, std::string> WithAudioSettings(std::map<std::string, std::
     return files;
 }
 
+// Every game ships a plain white overlay for its fades; without one the first scene drawn shows a box.
+void AddDefaultOverlay(const std::filesystem::path& game) {
+    const std::filesystem::path path = game / "Resources/Sprites/Overlay/default.png";
+    if (std::filesystem::exists(path)) return;
+    std::filesystem::create_directories(path.parent_path());
+    platform::SavePng({1, 1, {0xFFFFFFFF}}, path.string());
+}
+
 }  // namespace
 
 HostGlobals::HostGlobals(const std::map<std::string, std::string>& files) : HostGlobals(files, Options{}) {}
 
 HostGlobals::HostGlobals(const std::map<std::string, std::string>& files, Options options)
     : game_(WithAudioSettings(files)), device_(options.withDevice) {
+    AddDefaultOverlay(game_.Folder());
     if (device_) {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         char name[] = "proscenium_host";

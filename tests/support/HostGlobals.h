@@ -1,9 +1,10 @@
 #pragma once
 // The script host as start-up builds it, for the unit tests and the benchmarks: a game folder of
-// the given files (and the minimal audio settings, unless given) becomes the working directory;
-// start-up's own code makes the services (CreateServices) and runs the sprite definitions and
-// main.lua (RunStartScripts). All of it goes again with the fixture, through ShutdownGlobals.
-// The mouse cursor and the GUI manager, made before start-up in the program, are left to the tests.
+// the given files (and, unless given, the minimal audio settings and a white "default" overlay)
+// becomes the working directory; start-up's own code makes the services (CreateServices) and runs
+// the sprite definitions and main.lua (RunStartScripts). All of it goes again with the fixture,
+// through ShutdownGlobals. The mouse cursor and the GUI manager, made before start-up in the
+// program, are left to the tests.
 #include "tests/support/TestSupport.h"
 
 #include <map>

@@ -1,14 +1,14 @@
 #include "audio/AudioManager.h"
 
-#include "app/Globals.h"
 #include "platform/Framework.h"
 #include "platform/MessageBox.h"
-#include "scene/LuaScene.h"
 #include "script/CueManager.h"
 
 #include <algorithm>
 #include <chrono>
 #include <thread>
+
+AudioManager* TheAudioManager = nullptr;
 
 namespace {
 
@@ -63,19 +63,16 @@ void AudioManager::Update() {
         if (TheCueManager) TheCueManager->ShoutCue("SMarker", {value});
 }
 
-Vector AudioManager::ListenerPosition() const {
-    const LuaScene* scene = ActiveScene();
-    return scene ? scene->camera.centre : Vector{};
-}
+std::optional<Vector> AudioManager::Listener() const { return listener ? listener() : std::nullopt; }
 
 void AudioManager::Place3DCues() {
     // Without an active scene there is no listener to place the cues for.
-    if (!ActiveScene()) return;
-    const Vector listener = ListenerPosition();
+    const std::optional<Vector> heardFrom = Listener();
+    if (!heardFrom) return;
     for (Audio3DCueSlot& slot : cueSlots_) {
         if (!slot.active) continue;
         if (slot.position) slot.lastPosition = *slot.position;
-        engine_->Apply3D(slot.cue, listener, slot.lastPosition);
+        engine_->Apply3D(slot.cue, *heardFrom, slot.lastPosition);
     }
 }
 
@@ -252,7 +249,7 @@ bool AudioManager::Play3DCue(const std::string& bank, uint16_t index, const Vect
     slot->cue = cue;
     slot->position = position;
     slot->lastPosition = position ? *position : Vector{};
-    const bool placed = engine_->Apply3D(cue, ListenerPosition(), slot->lastPosition);
+    const bool placed = engine_->Apply3D(cue, Listener().value_or(Vector{}), slot->lastPosition);
     // A cue that does not start would hold its slot for ever.
     if (!engine_->PlayPreparedCue(cue)) {
         engine_->DestroyCue(cue);

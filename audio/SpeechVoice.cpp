@@ -6,6 +6,9 @@
 
 #include <filesystem>
 
+SpeechVoice* TheVoice = nullptr;
+bool SpeechAvailable = true;
+
 std::unique_ptr<SpeechVoice> SpeechVoice::Create() {
     auto voice = platform::CreateVoice();
     return voice ? std::make_unique<SpeechVoice>(std::move(voice)) : nullptr;

@@ -33,5 +33,10 @@ private:
     uint64_t nextMark_ = 1;
 };
 
+// Made after the game object; null while SpeechAvailable is false. Deleted first at shutdown.
+extern SpeechVoice* TheVoice;
+// Whether a voice could be had (espeak-ng and its data); without one Speak and SpeakFile do nothing.
+extern bool SpeechAvailable;
+
 // The text of a speech file's bytes, as UTF-8 (invalid sequences become U+FFFD).
 std::string DecodeSpeechText(const std::string& bytes);

@@ -1,10 +1,11 @@
 #include "net/NetManager.h"
 
-#include "app/Globals.h"
 #include "script/CueManager.h"
 
 #include <algorithm>
 #include <iterator>
+
+NetManager* TheNetManager = nullptr;
 
 namespace sockets = platform::net;
 namespace event = platform::net::event;

@@ -97,3 +97,5 @@ private:
     std::map<int, Socket> udpSockets;          // port -> listening socket
     std::map<Socket, int> udpPorts;            // listening socket -> port
 };
+
+extern NetManager* TheNetManager;  // every socket; null before start-up and after shutdown

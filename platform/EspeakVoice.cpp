@@ -17,6 +17,8 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 
@@ -50,8 +52,9 @@ bool IsReadable(char16_t unit) {
 }
 
 // Only what the English voice reads: the other languages' characters and the control characters
-// (0x01 starts espeak's embedded commands, one of which changes the voice) become spaces. Every
-// range lies in the Basic Multilingual Plane, so surrogates pass as they are.
+// become spaces. 0x01 starts espeak's embedded commands in plain text too: one changes the voice,
+// another reports a mark by an index that nothing checks (it crashed the voice). Every range lies
+// in the Basic Multilingual Plane, so surrogates pass as they are.
 std::string ReadableText(std::string_view text) {
     std::u16string wide = Utf8ToUtf16(text);
     std::replace_if(

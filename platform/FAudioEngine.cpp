@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -172,8 +173,17 @@ public:
     }
 
     SoundBankId CreateSoundBank(std::span<const uint8_t> image) override {
-        auto info = xact::ReadSoundBank(image, settings_ ? settings_->categories.size() : 0);
-        if (!engine_ || !info) return 0;
+        if (!engine_) return 0;
+        std::string refusal;
+        auto info = xact::ReadSoundBank(image, *settings_, &refusal);
+        if (!info) {
+            std::fprintf(stderr, "Sound bank not loaded: %s\n", refusal.c_str());
+            return 0;
+        }
+        for (const xact::CueInfo& cue : info->cues)
+            if (cue.playsNothing)
+                std::fprintf(stderr, "Cue \"%s\" plays nothing: it has no wave, or a track without exactly one\n",
+                             cue.name.c_str());
         FACTSoundBank* bank = nullptr;
         if (FACTAudioEngine_CreateSoundBank(engine_, image.data(), static_cast<uint32_t>(image.size()), 0, 0, &bank) !=
                 0 ||
@@ -388,7 +398,7 @@ private:
     // crashes when none is loaded.
     SoundBank* Playable(SoundBankId id, uint16_t index) {
         SoundBank* bank = FindSoundBank(id);
-        if (!engine_ || !bank || index >= bank->info.cues.size()) return nullptr;
+        if (!engine_ || !bank || index >= bank->info.cues.size() || bank->info.cues[index].playsNothing) return nullptr;
         for (const xact::WaveRef& wave : bank->info.cues[index].waves) {
             const WaveBank* waves = WaveBankNamed(bank->info.waveBanks[wave.waveBank]);
             if (!waves || wave.wave >= waves->info.waves.size()) return nullptr;

@@ -32,6 +32,7 @@ struct Content {
     banks::Bytes Settings() const { return *banks::BuildSettings(settings); }
     banks::Bytes WaveBank() const { return *banks::BuildWaveBank(waves); }
     banks::Bytes SoundBank() const { return *banks::BuildSoundBank(sounds, settings, {waves}); }
+    xact::SettingsInfo SettingsInfo() const { return *xact::ReadSettings(Settings()); }
 };
 
 std::span<const uint8_t> Prefix(const banks::Bytes& bytes, size_t size) { return {bytes.data(), size}; }
@@ -57,7 +58,7 @@ TEST(XactContent, TheBuildersFilesReadBackWithTheirNamesWavesAndMarkers) {
     ASSERT_EQ(waves->waves.size(), 2u);
     EXPECT_EQ(waves->waves[1].channels, 2);
 
-    const auto sounds = xact::ReadSoundBank(content.SoundBank(), settings->categories.size());
+    const auto sounds = xact::ReadSoundBank(content.SoundBank(), *settings);
     ASSERT_TRUE(sounds);
     EXPECT_EQ(sounds->waveBanks, std::vector<std::string>{"Waves"});
     ASSERT_EQ(sounds->cues.size(), 2u);
@@ -97,7 +98,7 @@ TEST(XactContent, EveryTruncationIsRefused) {
     for (size_t size = 0; size < waves.size(); ++size)
         EXPECT_FALSE(xact::ReadWaveBank(Prefix(waves, size), size)) << "wave bank cut at " << size;
     for (size_t size = 0; size < sounds.size(); ++size)
-        EXPECT_FALSE(xact::ReadSoundBank(Prefix(sounds, size), 3)) << "sound bank cut at " << size;
+        EXPECT_FALSE(xact::ReadSoundBank(Prefix(sounds, size), content.SettingsInfo())) << "sound bank cut at " << size;
 }
 
 TEST(XactContent, DamagedFieldsAreRefused) {
@@ -128,7 +129,7 @@ TEST(XactContent, DamagedFieldsAreRefused) {
              // event count (1) + event header (7) + flags (1) + wave index (2).
              f[138 + 64 + 9 + 1 + 9 + 1 + 7 + 1 + 2] = 1;
          }},
-        {"sound bank: unknown event type", sounds, [](banks::Bytes& f) { f[138 + 64 + 9 + 1 + 9 + 1] = 7; }},
+        {"sound bank: unknown event type", sounds, [](banks::Bytes& f) { f[138 + 64 + 9 + 1 + 9 + 1] = 2; }},
         {"sound bank: a cue code that is no sound's offset", sounds,
          [](banks::Bytes& f) {
              const size_t simpleCues = f[34] | (f[35] << 8) | (f[36] << 16);
@@ -149,7 +150,7 @@ TEST(XactContent, DamagedFieldsAreRefused) {
         ASSERT_NE(file, sound) << damage.what;
         const bool read = damage.kind == settings ? xact::ReadSettings(file).has_value()
                           : damage.kind == waves  ? xact::ReadWaveBank(file, file.size()).has_value()
-                                                  : xact::ReadSoundBank(file, 3).has_value();
+                                                  : xact::ReadSoundBank(file, content.SettingsInfo()).has_value();
         EXPECT_FALSE(read) << damage.what;
     }
 }

@@ -214,7 +214,7 @@ public:
         std::vector<AudioMarker> markers;
         const SoundBank* bank = FindSoundBank(id);
         if (!bank || index >= bank->info.cues.size()) return markers;
-        for (const xact::MarkerInfo& marker : bank->info.cues[index].markers)
+        for (const xact::MarkerInfo& marker : PickedMarkers(bank->info.cues[index]))
             markers.push_back({marker.atMs, marker.value, marker.repeats, marker.intervalMs});
         return markers;
     }
@@ -412,6 +412,17 @@ private:
         for (const xact::WaveRef& wave : bank->info.cues[cue.index].waves)
             if (bank->info.waveBanks[wave.waveBank] == waveBank) return true;
         return false;
+    }
+
+    // The markers of the sound the engine picks at a play now, as it picks: the first whose
+    // range holds the variable's value; none when no range does.
+    const std::vector<xact::MarkerInfo>& PickedMarkers(const xact::CueInfo& cue) {
+        static const std::vector<xact::MarkerInfo> none;
+        const auto value = cue.pickVariable == xact::kNoIndex ? std::nullopt : GetGlobalVariable(cue.pickVariable);
+        if (!value) return cue.markers;
+        for (const auto& choice : cue.choices)
+            if (*value >= choice.from && *value <= choice.to) return choice.markers;
+        return none;
     }
 
     uint32_t CommonChannels(const SoundBank& bank, uint16_t index) const {

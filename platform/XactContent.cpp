@@ -25,6 +25,12 @@ public:
     uint32_t U8() { return Take(1); }
     uint32_t U16() { return Take(2); }
     uint32_t U32() { return Take(4); }
+    float F32() {
+        const uint32_t bits = Take(4);
+        float value = 0;
+        std::memcpy(&value, &bits, sizeof value);
+        return value;
+    }
     // A NUL-terminated text; fails when the file ends first.
     std::string Text() {
         if (!ok_) return {};
@@ -215,6 +221,8 @@ struct CueRecord {
 struct VariationTable {
     size_t at = 0;
     std::vector<const Sound*> sounds;  // one per entry
+    uint16_t pickVariable = kNoIndex;  // an interactive table's variable, when it is a global one
+    std::vector<std::pair<float, float>> ranges;
 };
 
 // Reads a sound bank field by field in the engine's order, refusing at the first field the
@@ -431,10 +439,18 @@ private:
         if (kind == kInteractiveVariation && variable >= settings_.variables.size() && in_.Ok())
             return Refuse("a variation table's variable " + std::to_string(variable) + " is not in the settings",
                           table.at);
+        if (kind == kInteractiveVariation && in_.Ok() && settings_.variables[variable].Global())
+            table.pickVariable = static_cast<uint16_t>(variable);
         for (uint32_t i = 0; i < count && in_.Ok(); ++i) {
             const size_t at = in_.At();
             const Sound* sound = SoundAt(in_.U32());
-            in_.Skip(kind == kSoundVariation ? 1 + 1 : 4 + 4 + 4);  // weights; range and linger
+            if (kind == kSoundVariation) {
+                in_.Skip(1 + 1);  // weights
+            } else {
+                const float from = in_.F32(), to = in_.F32();
+                table.ranges.emplace_back(from, to);
+                in_.Skip(4);  // linger
+            }
             if (!sound && in_.Ok()) return Refuse("a variation names no sound", at);
             table.sounds.push_back(sound);
         }
@@ -445,6 +461,7 @@ private:
 
     // A cue whose code names no sound or table would stay silent and never stop.
     bool AddCue(const CueRecord& record) {
+        CueInfo cue;
         std::vector<const Sound*> sounds;
         if (record.flags & kCueNamesASound) {
             const Sound* sound = SoundAt(record.code);
@@ -455,8 +472,11 @@ private:
                                             [&](const VariationTable& table) { return table.at == record.code; });
             if (table == tables_.end()) return Refuse("a cue names no variation table", record.at);
             sounds = table->sounds;
+            cue.pickVariable = table->pickVariable;
+            if (cue.pickVariable != kNoIndex)
+                for (size_t i = 0; i < sounds.size(); ++i)
+                    cue.choices.push_back({table->ranges[i].first, table->ranges[i].second, sounds[i]->markers});
         }
-        CueInfo cue;
         cue.playsNothing = sounds.empty();
         for (const Sound* sound : sounds) {
             cue.waves.insert(cue.waves.end(), sound->waves.begin(), sound->waves.end());

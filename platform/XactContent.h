@@ -67,6 +67,15 @@ struct CueInfo {
     std::vector<WaveRef> waves;  // every wave it may play, of every sound it may pick
     // Of its sound; of a cue that picks one of several sounds, those that all of them have.
     std::vector<MarkerInfo> markers;
+    // A cue that picks its sound by a global variable's value: the first sound whose range holds
+    // the value at the play plays, and its markers are those sent.
+    struct Choice {
+        float from = 0;
+        float to = 0;
+        std::vector<MarkerInfo> markers;
+    };
+    uint16_t pickVariable = kNoIndex;
+    std::vector<Choice> choices;
     // It has no wave to play, or a sound the engine cannot play: a sound without tracks, or a
     // track without exactly one play-wave event. It loads and plays nothing.
     bool playsNothing = false;

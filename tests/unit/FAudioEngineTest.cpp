@@ -9,6 +9,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <thread>
 
@@ -151,6 +152,174 @@ TEST_F(FAudioEngineTest, VariablesAndCategoriesAreCheckedByNameKindAndValue) {
     EXPECT_FALSE(engine_->SetVolume(2, std::numeric_limits<float>::quiet_NaN()));
     EXPECT_FALSE(engine_->SetVolume(kNoAudioIndex, 1));
     EXPECT_FALSE(engine_->SetVolume(3, 1));
+}
+
+banks::Sound SoundOf(uint16_t wave, std::vector<banks::MarkerEvent> markers = {}) {
+    banks::Sound sound;
+    sound.plays = {{"Waves", wave, 0, 0}};
+    sound.markers = std::move(markers);
+    return sound;
+}
+
+std::vector<uint32_t> MarkerValues(const std::vector<platform::AudioMarker>& markers) {
+    std::vector<uint32_t> values;
+    for (const platform::AudioMarker& marker : markers) values.push_back(marker.value);
+    return values;
+}
+
+// Each kind of variation and every event type the builder writes, in a bank beside a plain cue:
+// it loads, plays to its end on the engine, gives its markers, and the plain cue still plays.
+TEST_F(FAudioEngineTest, VariedCuesLoadAndPlayBesideAPlainOne) {
+    struct Case {
+        const char* what;
+        std::function<void(banks::Cue&)> vary;
+        std::vector<uint32_t> markers;
+    };
+    const std::vector<Case> cases = {
+        {"sounds picked at random by weight, the same marker in each",
+         [](banks::Cue& cue) {
+             cue.markers = {{20, 7, 0, 0}};
+             cue.weight = 10;
+             cue.variants = {SoundOf(1, {{20, 7, 0, 0}}), SoundOf(0, {{20, 7, 0, 0}})};
+         },
+         {7}},
+        {"sounds picked at random, with markers of their own",
+         [](banks::Cue& cue) { cue.variants = {SoundOf(1, {{20, 8, 0, 0}})}; }, {}},
+        {"sounds picked by a global variable",
+         [](banks::Cue& cue) {
+             cue.pick = banks::SoundPick::interactive;
+             cue.variable = "TestVar";
+             cue.from = -1000, cue.to = 0;
+             cue.variants = {SoundOf(1)};
+             cue.variants[0].from = 0, cue.variants[0].to = 1000;
+         },
+         {}},
+        {"sounds picked by a per-cue variable",
+         [](banks::Cue& cue) {
+             cue.pick = banks::SoundPick::interactive;
+             cue.variable = "Distance";
+             cue.to = 10;
+             cue.variants = {SoundOf(1)};
+         },
+         {}},
+        {"waves picked in order, at random, shuffled",
+         [](banks::Cue& cue) {
+             cue.plays[0].alternatives = {{"Waves", 1}, {"Other", 0}};
+             cue.plays[0].pick = banks::WavePick::shuffle;
+             cue.plays.push_back(cue.plays[0]);
+             cue.plays[1].pick = banks::WavePick::ordered;
+             cue.plays.push_back(cue.plays[0]);
+             cue.plays[2].pick = banks::WavePick::random;
+         },
+         {}},
+        {"pitch and volume, once and repeating",
+         [](banks::Cue& cue) {
+             cue.plays[0].settings = {{false, 10, 1200, 0, 0}, {true, 20, -6, 0, 0}, {false, 30, -100, 3, 10},
+                                      {true, 40, -3, 2, 20}};
+         },
+         {}},
+        {"markers, once and repeating", [](banks::Cue& cue) { cue.markers = {{0, 1, 0, 0}, {10, 2, 3, 20}}; },
+         {1, 2}},
+    };
+    ASSERT_NE(engine_->CreateInMemoryWaveBank(waveImage_), 0u);
+    const auto otherImage = *banks::BuildWaveBank(other_);
+    ASSERT_NE(engine_->CreateInMemoryWaveBank(otherImage), 0u);
+    const banks::Cue beep = sounds_.cues[0];
+    for (const Case& test : cases) {
+        banks::Cue varied;
+        varied.name = "Varied";
+        varied.plays = {{"Waves", 0, 0, 0}};
+        test.vary(varied);
+        sounds_.cues = {varied, beep};
+        std::string error;
+        const auto image = banks::BuildSoundBank(sounds_, settings_, {waves_, other_}, &error);
+        ASSERT_TRUE(image) << test.what << ": " << error;
+        const platform::SoundBankId bank = engine_->CreateSoundBank(*image);
+        ASSERT_NE(bank, 0u) << test.what;
+        const uint16_t index = engine_->GetCueIndex(bank, "Varied");
+        ASSERT_NE(index, kNoAudioIndex) << test.what;
+        EXPECT_EQ(MarkerValues(engine_->GetCueMarkers(bank, index)), test.markers) << test.what;
+        for (int play = 0; play < 3; ++play) {
+            const platform::CueId cue = engine_->PrepareCue(bank, index);
+            ASSERT_TRUE(engine_->PlayPreparedCue(cue)) << test.what;
+            EXPECT_TRUE(StopsWithin(cue, 3.0)) << test.what;
+            engine_->DestroyCue(cue);
+        }
+        const platform::CueId plain = engine_->PrepareCue(bank, engine_->GetCueIndex(bank, "Beep"));
+        ASSERT_TRUE(engine_->PlayPreparedCue(plain)) << test.what;
+        EXPECT_TRUE(StopsWithin(plain, 3.0)) << test.what;
+        engine_->DestroySoundBank(bank);
+    }
+}
+
+// The engine crashes on a sound without a track, or with a track without exactly one wave.
+TEST_F(FAudioEngineTest, ACueWithoutAWaveLoadsAndPlaysNothing) {
+    banks::Cue silent;
+    silent.name = "Silent";
+    banks::Cue marked = silent;
+    marked.name = "OnlyMarkers";
+    marked.markers = {{0, 1, 0, 0}};
+    sounds_.cues = {silent, marked, sounds_.cues[0]};
+    const platform::SoundBankId bank = LoadSounds();
+    ASSERT_NE(bank, 0u);
+    ASSERT_NE(engine_->CreateInMemoryWaveBank(waveImage_), 0u);
+    for (const char* name : {"Silent", "OnlyMarkers"}) {
+        const uint16_t index = engine_->GetCueIndex(bank, name);
+        ASSERT_NE(index, kNoAudioIndex);
+        EXPECT_FALSE(engine_->PlayCue(bank, index)) << name;
+        EXPECT_EQ(engine_->PrepareCue(bank, index), 0u) << name;
+    }
+    for (int i = 0; i < 5; ++i) engine_->DoWork();
+    const platform::CueId beep = engine_->PrepareCue(bank, engine_->GetCueIndex(bank, "Beep"));
+    ASSERT_TRUE(engine_->PlayPreparedCue(beep));
+    EXPECT_TRUE(StopsWithin(beep, 3.0));
+}
+
+// Cut short anywhere, or with any byte's bit flipped, a bank of varied cues is refused or loads
+// and plays on the engine without harm (the sanitizer build sees what the engine reads).
+TEST_F(FAudioEngineTest, DamagedVariedBanksAreRefusedOrPlayHarmlessly) {
+    banks::Cue random;
+    random.name = "Random";
+    random.plays = {{"Waves", 0, 0, 0}};
+    random.markers = {{10, 1, 2, 10}};
+    random.variants = {SoundOf(1, {{10, 1, 2, 10}})};
+    banks::Cue interactive = random;
+    interactive.name = "Interactive";
+    interactive.pick = banks::SoundPick::interactive;
+    interactive.variable = "TestVar";
+    interactive.to = 10;
+    interactive.variants[0].from = -10;
+    banks::Cue tracks;
+    tracks.name = "Tracks";
+    tracks.plays = {{"Waves", 0, 0, 0, {{"Waves", 1}}, banks::WavePick::ordered, {{false, 5, 100, 2, 10}}},
+                    {"Waves", 1, 10, 0, {}, banks::WavePick::random, {{true, 5, -3, 0, 0}}}};
+    sounds_.cues = {random, interactive, tracks, sounds_.cues[0]};
+    const auto image = *banks::BuildSoundBank(sounds_, settings_, {waves_});
+    ASSERT_NE(engine_->CreateInMemoryWaveBank(waveImage_), 0u);
+    auto tryBank = [&](const banks::Bytes& file) {
+        const platform::SoundBankId bank = engine_->CreateSoundBank(file);
+        if (!bank) return;
+        std::vector<platform::CueId> cues;
+        for (uint16_t index = 0; index < sounds_.cues.size(); ++index) {
+            engine_->PlayCue(bank, index);
+            cues.push_back(engine_->PrepareCue(bank, index));
+            engine_->PlayPreparedCue(cues.back());
+        }
+        // The engine's mixing thread updates the cues too.
+        engine_->DoWork();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        engine_->DoWork();
+        for (const platform::CueId cue : cues) engine_->DestroyCue(cue);
+        engine_->DestroySoundBank(bank);
+    };
+    for (size_t size = 0; size < image.size(); ++size) tryBank({image.begin(), image.begin() + size});
+    for (size_t at = 0; at < image.size(); ++at)
+        for (int bit = 0; bit < 8; ++bit) {
+            banks::Bytes file = image;
+            file[at] ^= static_cast<uint8_t>(1 << bit);
+            tryBank(file);
+        }
+    EXPECT_NE(engine_->CreateSoundBank(image), 0u);
 }
 
 TEST_F(FAudioEngineTest, AStreamingBankIsReportedPrepared) {

@@ -348,3 +348,55 @@ print("played")
 }
 
 }  // namespace
+
+namespace {
+
+// The output's energy of a cue of the category Default after a category volume is set: the engine
+// scales a category's own sounds by its volume, and a parent's volume does not reach its children.
+TEST(Audio, ACategoryVolumeActsOnItsOwnSoundsOnly) {
+    banks::Settings settings = banks::MinimalSettings();
+    banks::WaveBank waves{"Waves", false, {banks::Tone(440, 400)}};
+    banks::Cue tone;
+    tone.name = "Tone";
+    tone.plays = {{"Waves", 0, 0, 0}};
+    tone.markers = {{300, 1, 0, 0}};
+    banks::SoundBank sounds{"Sounds", {tone}};
+    auto energy = [&](const std::string& volumes) {
+        const fs::path game = MakeGame({{"Resources/main.lua", R"(
+ListenForCue(1, "SMarker")
+function Play_SMarker() CloseGame() end
+LoadWaveBank("Waves")
+LoadSoundBank("Sounds")
+)" + volumes + R"(
+local star = NewStar("", "")
+RegisterAudioCue(star, "Sounds", "Tone")
+PlayAudioCue(star, "Tone")
+)"}});
+        fs::create_directories(game / "Resources/Audio");
+        EXPECT_TRUE(banks::WriteFile(game / "Resources/Audio/AudioMain.xgs", *banks::BuildSettings(settings)));
+        EXPECT_TRUE(banks::WriteFile(game / "Resources/Audio/Waves.xwb", *banks::BuildWaveBank(waves)));
+        EXPECT_TRUE(
+            banks::WriteFile(game / "Resources/Audio/Sounds.xsb", *banks::BuildSoundBank(sounds, settings, {waves})));
+        GameOptions options = UntilClosed();
+        const fs::path raw = game / "out.raw";
+        options.env = {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", raw.string()}};
+        const GameRun run = RunGame(game, options);
+        EXPECT_EQ(run.exitCode, 0);
+        const auto [left, right] = ChannelEnergy(raw);
+        fs::remove_all(game);
+        fs::remove_all(run.folder);
+        return left + right;
+    };
+    const double plain = energy("");
+    ASSERT_GT(plain, 0);
+    // Amplitude 0.25 is energy 1/16; Global at 0 leaves its child Default as it is.
+    const std::vector<std::pair<const char*, double>> cases = {
+        {"SetVolume('Global', 0.25)", 1.0},
+        {"SetVolume('Default', 0.25)", 1.0 / 16},
+        {"SetVolume('Global', 0) SetVolume('Default', 0.25)", 1.0 / 16},
+        {"SetVolume('Music', 0)", 1.0},
+    };
+    for (const auto& [volumes, ratio] : cases) EXPECT_NEAR(energy(volumes) / plain, ratio, ratio / 10) << volumes;
+}
+
+}  // namespace

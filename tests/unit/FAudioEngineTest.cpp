@@ -322,6 +322,128 @@ TEST_F(FAudioEngineTest, DamagedVariedBanksAreRefusedOrPlayHarmlessly) {
     EXPECT_NE(engine_->CreateSoundBank(image), 0u);
 }
 
+// A sound bank written byte by byte, with what the builder does not write: the wave bank
+// "Waves", a sound whose one track holds `events` (bytes after the count), a plain sound, and the
+// complex cues "M" and "N" playing them; M with a transition table of `transitions` entries.
+class RawSoundBank {
+public:
+    banks::Bytes Build(const std::vector<banks::Bytes>& events, uint32_t transitions) {
+        bytes_.assign(138, 0);
+        Put(0, 'S' | 'D' << 8 | 'B' << 16 | uint32_t{'K'} << 24, 4);
+        Put(4, 46, 2);
+        Put(6, 43, 2);
+        Put(18, 1, 1);   // Windows
+        Put(21, 2, 2);   // complex cues
+        Put(27, 1, 1);   // wave banks
+        Put(28, 2, 2);   // sounds
+        for (const size_t at : {34, 50, 54, 62, 66}) Put(at, 0xFFFFFFFF, 4);
+        Put(58, 138, 4);  // wave-bank names
+        for (const char c : std::string("Waves")) bytes_.push_back(static_cast<uint8_t>(c));
+        bytes_.resize(138 + 64);
+        Put(70, Size(), 4);
+        const uint32_t marked = Size();
+        Sound(events);
+        const uint32_t plain = Size();
+        Sound({Play(0)});
+        Put(38, Size(), 4);
+        const size_t transitionAt = Size() + 5;
+        Cue(marked, transitions ? 0 : 0xFFFFFFFF);
+        Cue(plain, 0xFFFFFFFF);
+        if (transitions) {
+            Put(transitionAt, Size(), 4);
+            Put(54, Size(), 4);
+            Append(transitions, 4);
+            for (uint32_t i = 0; i < transitions; ++i) {
+                Append(0xFFFFFFFF, 4);  // to any sound
+                for (int field = 0; field < 4; ++field) Append(0, 4);  // marker ranges
+                Append(100, 2);  // fade in, fade out, flags
+                Append(100, 2);
+                Append(0, 2);
+            }
+        }
+        Put(42, Size(), 4);
+        for (const char c : {'M', '\0', 'N', '\0'}) bytes_.push_back(static_cast<uint8_t>(c));
+        Put(30, 4, 2);
+        return bytes_;
+    }
+
+    static banks::Bytes Event(uint32_t type, uint16_t atMs, const banks::Bytes& payload) {
+        banks::Bytes event(7 + payload.size(), 0);
+        event[0] = static_cast<uint8_t>(type | (atMs << 5));
+        event[1] = static_cast<uint8_t>(atMs >> 3);
+        event[6] = 0xFF;  // separator
+        std::copy(payload.begin(), payload.end(), event.begin() + 7);
+        return event;
+    }
+    static banks::Bytes Play(uint16_t wave) { return Event(1, 0, {0, static_cast<uint8_t>(wave), 0, 0, 0, 0, 0, 0, 0}); }
+
+private:
+    uint32_t Size() const { return static_cast<uint32_t>(bytes_.size()); }
+    void Put(size_t at, uint32_t value, int count) {
+        for (int i = 0; i < count; ++i) bytes_[at + i] = static_cast<uint8_t>(value >> (8 * i));
+    }
+    void Append(uint32_t value, int count) {
+        bytes_.resize(bytes_.size() + count);
+        Put(bytes_.size() - count, value, count);
+    }
+    void Sound(const std::vector<banks::Bytes>& events) {
+        const size_t start = bytes_.size();
+        for (const uint32_t byte : {1u, 1u, 0u, 180u, 0u, 0u, 0u, 0u, 0u, 1u}) bytes_.push_back(static_cast<uint8_t>(byte));
+        for (const uint32_t byte : {180u, 0u, 0u, 0u, 0u, 0u, 0u, 0u, 0u}) bytes_.push_back(static_cast<uint8_t>(byte));
+        bytes_.push_back(static_cast<uint8_t>(events.size()));
+        for (const banks::Bytes& event : events) bytes_.insert(bytes_.end(), event.begin(), event.end());
+        Put(start + 7, static_cast<uint32_t>(bytes_.size() - start), 2);
+    }
+    void Cue(uint32_t sound, uint32_t transition) {
+        Append(0x04, 1);
+        Append(sound, 4);
+        Append(transition, 4);
+        Append(255, 1);
+        Append(0, 4);  // fades
+        Append(0, 1);
+    }
+    banks::Bytes bytes_;
+};
+
+// The events and tables the builder does not write, read as the engine reads them: were either
+// reader to take another size for any of them, the cue after it would not be found or not end.
+TEST_F(FAudioEngineTest, EveryEventTypeAndTransitionTablesReadAsTheEngineReadsThem) {
+    using Raw = RawSoundBank;
+    const banks::Bytes effect(24, 0);  // pitch, volume, filter ranges and flags
+    auto join = [](std::initializer_list<banks::Bytes> parts) {
+        banks::Bytes all;
+        for (const banks::Bytes& part : parts) all.insert(all.end(), part.begin(), part.end());
+        return all;
+    };
+    const banks::Bytes wave = {0, 0, 0, 0, 0, 0};                                  // flags, loop, position, angle
+    const banks::Bytes twoWaves = {2, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 255, 1, 0, 0, 0, 255};  // count, pick, 4, entries
+    const banks::Bytes ramp = {1, 0, 0, 0, 0, 0, 0, 0x80, 0x3F, 0, 0, 0, 0, 0xF4, 1};  // flags, 3 floats, duration
+    const banks::Bytes equation = {0, 4, 0, 0, 0x80, 0x3F, 0, 0, 0, 0, 0, 0, 0, 0, 0};  // flags, eq flags, 2 floats, 5
+    const banks::Bytes repeats = {3, 0, 10, 0};
+    const std::vector<std::pair<const char*, std::vector<banks::Bytes>>> cases = {
+        {"a stop of the track", {Raw::Play(0), Raw::Event(0, 100, banks::Bytes(1, 0))}},
+        {"a wave with an effect variation", {Raw::Event(4, 0, join({{0, 1, 0, 0}, {0, 0, 0, 0, 0}, effect}))}},
+        {"waves with an effect variation", {Raw::Event(6, 0, join({wave, effect, twoWaves}))}},
+        {"a pitch ramp", {Raw::Play(0), Raw::Event(7, 10, ramp)}},
+        {"a repeating pitch ramp", {Raw::Play(0), Raw::Event(16, 10, ramp)}},
+        {"a repeating volume equation", {Raw::Play(0), Raw::Event(17, 10, join({equation, repeats}))}},
+        {"a marker and a repeating one", {Raw::Play(0), Raw::Event(9, 10, {1, 0, 0, 0}), Raw::Event(18, 20, {2, 0, 0, 0, 1, 0, 10, 0})}},
+    };
+    ASSERT_NE(engine_->CreateInMemoryWaveBank(waveImage_), 0u);
+    for (uint32_t transitions : {0u, 2u})
+        for (const auto& [what, events] : cases) {
+            const platform::SoundBankId bank = engine_->CreateSoundBank(RawSoundBank().Build(events, transitions));
+            ASSERT_NE(bank, 0u) << what;
+            for (const char* name : {"M", "N"}) {
+                const platform::CueId cue = engine_->PrepareCue(bank, engine_->GetCueIndex(bank, name));
+                ASSERT_TRUE(engine_->PlayPreparedCue(cue)) << what << ", cue " << name;
+                EXPECT_TRUE(StopsWithin(cue, 3.0)) << what << ", cue " << name << ", transitions " << transitions;
+                engine_->DestroyCue(cue);
+            }
+            engine_->DestroySoundBank(bank);
+        }
+}
+
 TEST_F(FAudioEngineTest, AStreamingBankIsReportedPrepared) {
     banks::WaveBank streaming = other_;
     streaming.streaming = true;

@@ -27,13 +27,24 @@ struct Content {
         marked.category = "Music";
         marked.plays = {{"Waves", 1, 0, 255}, {"Waves", 0, 20, 0}};
         marked.markers = {{100, 7, 0, 0}, {30, 0xFFFFFFFF, 2, 40}};
-        sounds.cues = {beep, marked};
+        banks::Cue picked = beep;
+        picked.name = "Picked";
+        picked.pick = banks::SoundPick::interactive;
+        picked.variable = "TestVar";
+        picked.to = 1;
+        picked.variants = {picked};
+        picked.variants[0].plays[0].wave = 1;
+        picked.variants[0].markers = {{5, 3, 0, 0}};
+        picked.variants[0].from = 1, picked.variants[0].to = 2;
+        sounds.cues = {beep, marked, picked};
     }
     banks::Bytes Settings() const { return *banks::BuildSettings(settings); }
     banks::Bytes WaveBank() const { return *banks::BuildWaveBank(waves); }
     banks::Bytes SoundBank() const { return *banks::BuildSoundBank(sounds, settings, {waves}); }
     xact::SettingsInfo SettingsInfo() const { return *xact::ReadSettings(Settings()); }
 };
+
+size_t VariationTable(const banks::Bytes& f) { return f[50] | (f[51] << 8) | (f[52] << 16); }
 
 std::span<const uint8_t> Prefix(const banks::Bytes& bytes, size_t size) { return {bytes.data(), size}; }
 
@@ -61,9 +72,22 @@ TEST(XactContent, TheBuildersFilesReadBackWithTheirNamesWavesAndMarkers) {
     const auto sounds = xact::ReadSoundBank(content.SoundBank(), *settings);
     ASSERT_TRUE(sounds);
     EXPECT_EQ(sounds->waveBanks, std::vector<std::string>{"Waves"});
-    ASSERT_EQ(sounds->cues.size(), 2u);
+    ASSERT_EQ(sounds->cues.size(), 3u);
     EXPECT_EQ(sounds->cues[0].name, "Beep");
     EXPECT_EQ(sounds->cues[1].name, "Marked");
+    // A cue picked by a variable: every wave it may play, and each sound's range and markers.
+    const xact::CueInfo& picked = sounds->cues[2];
+    EXPECT_EQ(picked.name, "Picked");
+    ASSERT_EQ(picked.waves.size(), 2u);
+    EXPECT_EQ(picked.waves[1].wave, 1);
+    EXPECT_EQ(picked.pickVariable, 4);
+    ASSERT_EQ(picked.choices.size(), 2u);
+    EXPECT_EQ(picked.choices[1].from, 1.0f);
+    EXPECT_EQ(picked.choices[1].to, 2.0f);
+    ASSERT_EQ(picked.choices[1].markers.size(), 1u);
+    EXPECT_EQ(picked.choices[1].markers[0].value, 3u);
+    EXPECT_TRUE(picked.markers.empty());  // not the same in both
+    EXPECT_FALSE(picked.playsNothing);
     ASSERT_EQ(sounds->cues[1].waves.size(), 2u);
     EXPECT_EQ(sounds->cues[1].waves[0].wave, 1);
     ASSERT_EQ(sounds->cues[1].markers.size(), 2u);
@@ -135,6 +159,13 @@ TEST(XactContent, DamagedFieldsAreRefused) {
              const size_t simpleCues = f[34] | (f[35] << 8) | (f[36] << 16);
              ++f[simpleCues + 1];
          }},
+        {"sound bank: a wave variation table", sounds, [](banks::Bytes& f) { f[VariationTable(f) + 2] = 0 << 3; }},
+        {"sound bank: a compact wave variation table", sounds,
+         [](banks::Bytes& f) { f[VariationTable(f) + 2] = 4 << 3; }},
+        {"sound bank: an unknown variation kind", sounds, [](banks::Bytes& f) { f[VariationTable(f) + 2] = 2 << 3; }},
+        {"sound bank: a variable past the settings", sounds, [](banks::Bytes& f) { f[VariationTable(f) + 6] = 6; }},
+        {"sound bank: a variation that names no sound", sounds, [](banks::Bytes& f) { ++f[VariationTable(f) + 8]; }},
+        {"sound bank: more cues than the engine counts", sounds, [](banks::Bytes& f) { f[19] = f[20] = 0xFF; }},
         {"sound bank: a cue that names a variation table", sounds,
          [](banks::Bytes& f) {
              const size_t simpleCues = f[34] | (f[35] << 8) | (f[36] << 16);
@@ -165,6 +196,12 @@ TEST(BankBuilder, RefusesWhatTheEngineCouldNotPlay) {
     EXPECT_FALSE(banks::BuildSoundBank(sounds, content.settings, {content.waves}));
     sounds = content.sounds;
     sounds.cues[1].name = "Beep";
+    EXPECT_FALSE(banks::BuildSoundBank(sounds, content.settings, {content.waves}));
+    sounds = content.sounds;
+    sounds.cues[2].variable = "Nowhere";
+    EXPECT_FALSE(banks::BuildSoundBank(sounds, content.settings, {content.waves}));
+    sounds = content.sounds;
+    sounds.cues[2].variants[0].plays[0].alternatives = {{"Waves", 2}};
     EXPECT_FALSE(banks::BuildSoundBank(sounds, content.settings, {content.waves}));
     banks::Settings settings = content.settings;
     settings.categories.push_back({"Child", "Later", 180, 255});

@@ -165,20 +165,41 @@ std::pair<double, double> ChannelEnergy(const fs::path& raw) {
     return energy;
 }
 
-TEST(Audio, A3DCueOnAnActorSoundsOnItsSideOfTheCamera) {
-    banks::Settings settings = banks::MinimalSettings();
-    banks::WaveBank waves{"Waves", false, {banks::Tone(440, 400)}};
+// A game that plays the cue "Tone" (400 ms of a tone of the category Default, whose marker at
+// 300 ms ends the game) as `lua` says, on the disk device: the energy of each output channel.
+std::pair<double, double> ToneGameEnergy(const std::string& lua) {
+    const banks::Settings settings = banks::MinimalSettings();
+    const banks::WaveBank waves{"Waves", false, {banks::Tone(440, 400)}};
     banks::Cue tone;
     tone.name = "Tone";
     tone.plays = {{"Waves", 0, 0, 0}};
     tone.markers = {{300, 1, 0, 0}};
-    banks::SoundBank sounds{"Sounds", {tone}};
-    for (const int side : {-1, 1}) {
-        const fs::path game = MakeGame({{"Resources/main.lua", R"(
+    const banks::SoundBank sounds{"Sounds", {tone}};
+    const fs::path game = MakeGame({{"Resources/main.lua", R"(
 ListenForCue(1, "SMarker")
 function Play_SMarker() CloseGame() end
 LoadWaveBank("Waves")
 LoadSoundBank("Sounds")
+)" + lua}});
+    fs::create_directories(game / "Resources/Audio");
+    EXPECT_TRUE(banks::WriteFile(game / "Resources/Audio/AudioMain.xgs", *banks::BuildSettings(settings)));
+    EXPECT_TRUE(banks::WriteFile(game / "Resources/Audio/Waves.xwb", *banks::BuildWaveBank(waves)));
+    EXPECT_TRUE(
+        banks::WriteFile(game / "Resources/Audio/Sounds.xsb", *banks::BuildSoundBank(sounds, settings, {waves})));
+    GameOptions options = UntilClosed();
+    const fs::path raw = game / "out.raw";
+    options.env = {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", raw.string()}};
+    const GameRun run = RunGame(game, options);
+    EXPECT_EQ(run.exitCode, 0);
+    const auto energy = ChannelEnergy(raw);
+    fs::remove_all(game);
+    fs::remove_all(run.folder);
+    return energy;
+}
+
+TEST(Audio, A3DCueOnAnActorSoundsOnItsSideOfTheCamera) {
+    for (const int side : {-1, 1}) {
+        const auto [left, right] = ToneGameEnergy(R"(
 local scene = NewScene("s")
 NewLayer("l", scene)
 MakeActiveScene(scene)
@@ -187,29 +208,12 @@ local actor = NewActor("", "", scene, "l")
 SetPosition(actor, 1000 + )" + std::to_string(300 * side) + R"(, 500)
 RegisterAudioCue(actor, "Sounds", "Tone")
 Play3DAudioCue(actor, "Tone")
-)"}});
-        fs::create_directories(game / "Resources/Audio");
-        ASSERT_TRUE(banks::WriteFile(game / "Resources/Audio/AudioMain.xgs", *banks::BuildSettings(settings)));
-        ASSERT_TRUE(banks::WriteFile(game / "Resources/Audio/Waves.xwb", *banks::BuildWaveBank(waves)));
-        ASSERT_TRUE(
-            banks::WriteFile(game / "Resources/Audio/Sounds.xsb", *banks::BuildSoundBank(sounds, settings, {waves})));
-        GameOptions options = UntilClosed();
-        const fs::path raw = game / "out.raw";
-        options.env = {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", raw.string()}};
-        const GameRun run = RunGame(game, options);
-        EXPECT_EQ(run.exitCode, 0);
-        const auto [left, right] = ChannelEnergy(raw);
+)");
         EXPECT_GT(left + right, 0) << "silence";
         if (side < 0) EXPECT_GT(left, 10 * right) << "left " << left << ", right " << right;
         if (side > 0) EXPECT_GT(right, 10 * left) << "left " << left << ", right " << right;
-        fs::remove_all(game);
-        fs::remove_all(run.folder);
     }
 }
-
-}  // namespace
-
-namespace {
 
 // Markers are timed as the engine times a sound's events: once each from the start of the play,
 // however often its wave loops; a repeating marker as often as it says, also past the end of its
@@ -347,44 +351,15 @@ print("played")
     }
 }
 
-}  // namespace
-
-namespace {
-
 // The output's energy of a cue of the category Default after a category volume is set: the engine
 // scales a category's own sounds by its volume, and a parent's volume does not reach its children.
 TEST(Audio, ACategoryVolumeActsOnItsOwnSoundsOnly) {
-    banks::Settings settings = banks::MinimalSettings();
-    banks::WaveBank waves{"Waves", false, {banks::Tone(440, 400)}};
-    banks::Cue tone;
-    tone.name = "Tone";
-    tone.plays = {{"Waves", 0, 0, 0}};
-    tone.markers = {{300, 1, 0, 0}};
-    banks::SoundBank sounds{"Sounds", {tone}};
-    auto energy = [&](const std::string& volumes) {
-        const fs::path game = MakeGame({{"Resources/main.lua", R"(
-ListenForCue(1, "SMarker")
-function Play_SMarker() CloseGame() end
-LoadWaveBank("Waves")
-LoadSoundBank("Sounds")
-)" + volumes + R"(
+    auto energy = [](const std::string& volumes) {
+        const auto [left, right] = ToneGameEnergy(volumes + R"(
 local star = NewStar("", "")
 RegisterAudioCue(star, "Sounds", "Tone")
 PlayAudioCue(star, "Tone")
-)"}});
-        fs::create_directories(game / "Resources/Audio");
-        EXPECT_TRUE(banks::WriteFile(game / "Resources/Audio/AudioMain.xgs", *banks::BuildSettings(settings)));
-        EXPECT_TRUE(banks::WriteFile(game / "Resources/Audio/Waves.xwb", *banks::BuildWaveBank(waves)));
-        EXPECT_TRUE(
-            banks::WriteFile(game / "Resources/Audio/Sounds.xsb", *banks::BuildSoundBank(sounds, settings, {waves})));
-        GameOptions options = UntilClosed();
-        const fs::path raw = game / "out.raw";
-        options.env = {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", raw.string()}};
-        const GameRun run = RunGame(game, options);
-        EXPECT_EQ(run.exitCode, 0);
-        const auto [left, right] = ChannelEnergy(raw);
-        fs::remove_all(game);
-        fs::remove_all(run.folder);
+)");
         return left + right;
     };
     const double plain = energy("");

@@ -96,7 +96,8 @@ std::optional<SettingsInfo> ReadSettings(std::span<const uint8_t> file) {
     const uint32_t content = in.U16(), tool = in.U16();
     in.Skip(2 + 8);
     const uint32_t format = in.U8();
-    if (!KnownContentVersion(content) || tool < kSettingsToolVersion || (format != 3 && format != 7)) return std::nullopt;
+    if (!KnownContentVersion(content) || tool < kSettingsToolVersion || (format != 3 && format != 7))
+        return std::nullopt;
     const uint32_t categories = in.U16(), variables = in.U16(), blob1 = in.U16(), blob2 = in.U16();
     const uint32_t rpcs = in.U16(), presets = in.U16(), parameters = in.U16();
     in.Skip(11 * 4);
@@ -156,7 +157,9 @@ std::optional<WaveBankInfo> ReadWaveBank(std::span<const uint8_t> head, uint64_t
         offsets[i] = in.U32();
         lengths[i] = in.U32();
     }
-    if (!KnownContentVersion(content) || headerVersion < kOldestWaveBankHeaderVersion || headerVersion > kWaveBankHeaderVersion) return std::nullopt;
+    if (!KnownContentVersion(content) || headerVersion < kOldestWaveBankHeaderVersion ||
+        headerVersion > kWaveBankHeaderVersion)
+        return std::nullopt;
     for (int i = 0; i < 5; ++i)
         if (static_cast<uint64_t>(offsets[i]) + lengths[i] > fileSize) return std::nullopt;
     if (lengths[0] < kWaveBankData) return std::nullopt;
@@ -336,7 +339,7 @@ private:
         const size_t at = in_.At();
         const uint32_t info = in_.U32(), type = info & 0x1F, atMs = (info >> 5) & 0xFFFF;
         in_.Skip(3);
-        constexpr size_t kWaveFields = 1 + 1 + 2 + 2;  // flags, loop count, position, angle
+        constexpr size_t kWaveFields = 1 + 1 + 2 + 2;          // flags, loop count, position, angle
         constexpr size_t kEffect = 2 + 2 + 1 + 1 + 4 * 4 + 2;  // pitch, volume, filter ranges; flags
         switch (type) {
             case kStopEvent: in_.Skip(1); break;

@@ -14,15 +14,13 @@ constexpr uint16_t kSoundBankToolVersion = 43;
 constexpr uint32_t kWaveBankHeaderVersion = 44;  // written; 42 to 44 are read
 constexpr uint32_t kOldestWaveBankHeaderVersion = 42;
 
-constexpr uint16_t kNoIndex = 0xFFFF;      // no such entry; a root category's parent
-constexpr uint32_t kAbsent = 0xFFFFFFFF;   // a table offset of a table that is not there
-constexpr size_t kNameField = 64;          // bank names, NUL-padded
+constexpr uint16_t kNoIndex = 0xFFFF;     // no such entry; a root category's parent
+constexpr uint32_t kAbsent = 0xFFFFFFFF;  // a table offset of a table that is not there
+constexpr size_t kNameField = 64;         // bank names, NUL-padded
 constexpr size_t kWaveBankHeader = 52;
 constexpr size_t kWaveBankData = 96;
 constexpr size_t kWaveEntry = 24;
 constexpr size_t kSoundBankHeader = 138;
-constexpr uint32_t kLoopForever = 255;     // a play-wave event's loop count
-constexpr uint16_t kRepeatForever = 0xFFFF;  // a repeating marker's count
 
 // Sound flags and cue flags.
 constexpr uint32_t kComplexSound = 0x01;

@@ -123,7 +123,7 @@ void WritePlay(Writer& out, const PlayEvent& play, const std::map<std::string, u
     for (const WaveChoice& wave : waves) {
         out.U16(wave.wave);
         out.U8(bankIndex.at(wave.waveBank));
-        out.U8(0);    // weight range: every wave as likely
+        out.U8(0);  // weight range: every wave as likely
         out.U8(255);
     }
 }
@@ -582,10 +582,10 @@ std::optional<Bytes> BuildSoundBank(const SoundBank& bank, const Settings& setti
     out.U32(0);
     const size_t variationsAt = out.bytes.size();
     out.U32(kAbsent);
-    out.U32(kAbsent);  // transition tables
+    out.U32(kAbsent);           // transition tables
     out.U32(kSoundBankHeader);  // wave-bank names
-    out.U32(kAbsent);  // cue hash
-    out.U32(kAbsent);  // cue-name index
+    out.U32(kAbsent);           // cue hash
+    out.U32(kAbsent);           // cue-name index
     const size_t soundsAt = out.bytes.size();
     out.U32(0);
     out.Field(bank.name, kNameField);

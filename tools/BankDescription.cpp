@@ -155,7 +155,8 @@ private:
         banks::Cue* cue = LastCue();
         if (!cue) return "variant before any cue";
         banks::Sound variant;
-        if (!SoundOptions(w, 1, variant, nullptr)) return "variant: category NAME, volume DB, weight 1-255, for FROM TO";
+        if (!SoundOptions(w, 1, variant, nullptr))
+            return "variant: category NAME, volume DB, weight 1-255, for FROM TO";
         cue->variants.push_back(variant);
         return "";
     }
@@ -201,7 +202,8 @@ private:
                                                        {"random", WavePick::random},
                                                        {"randomnorepeat", WavePick::randomNoRepeat},
                                                        {"shuffle", WavePick::shuffle}};
-        const char* usage = "play: at MS, loop COUNT|forever, pick ordered|orderedfromrandom|random|randomnorepeat|shuffle";
+        const char* usage =
+            "play: at MS, loop COUNT|forever, pick ordered|orderedfromrandom|random|randomnorepeat|shuffle";
         for (size_t i = 3; i < w.size(); i += 2) {
             if (i + 1 >= w.size()) return usage;
             if (w[i] == "at" && Whole(w[i + 1], 0xFFFF)) {

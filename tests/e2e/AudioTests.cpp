@@ -205,7 +205,8 @@ NewLayer("l", scene)
 MakeActiveScene(scene)
 SetCameraPosition(scene, 1000, 500)
 local actor = NewActor("", "", scene, "l")
-SetPosition(actor, 1000 + )" + std::to_string(300 * side) + R"(, 500)
+SetPosition(actor, 1000 + )" + std::to_string(300 * side) +
+                                                  R"(, 500)
 RegisterAudioCue(actor, "Sounds", "Tone")
 Play3DAudioCue(actor, "Tone")
 )");
@@ -294,7 +295,9 @@ banks::Bytes TooManyCues() {
     cue.plays = {{"Waves", 0, 0, 0}};
     const banks::WaveBank waves{"Waves", false, {banks::Tone(440, 100)}};
     const banks::Bytes one = *banks::BuildSoundBank({"S", {cue}}, settings, {waves});
-    auto u32At = [&](size_t at) { return one[at] | one[at + 1] << 8 | one[at + 2] << 16 | uint32_t{one[at + 3]} << 24; };
+    auto u32At = [&](size_t at) {
+        return one[at] | one[at + 1] << 8 | one[at + 2] << 16 | uint32_t{one[at + 3]} << 24;
+    };
     const size_t simpleAt = u32At(34);
     banks::Bytes file(one.begin(), one.begin() + simpleAt);
     for (int i = 0; i < 0xFFFF; ++i) file.insert(file.end(), one.begin() + simpleAt, one.begin() + simpleAt + 5);
@@ -335,8 +338,8 @@ PlayAudioCue(star, "M")
 print("played")
 )"}});
         const fs::path audio = game / "Resources/Audio";
-        const std::string command = std::string(MAKE_AUDIO_BANKS) + " " + (game / "banks.txt").string() + " " +
-                                    audio.string();
+        const std::string command =
+            std::string(MAKE_AUDIO_BANKS) + " " + (game / "banks.txt").string() + " " + audio.string();
         ASSERT_EQ(std::system(command.c_str()), 0) << test.what;
         if (test.write) test.write(audio);
         GameOptions options;

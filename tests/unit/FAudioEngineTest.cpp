@@ -184,7 +184,10 @@ TEST_F(FAudioEngineTest, VariedCuesLoadAndPlayBesideAPlainOne) {
          },
          {7}},
         {"sounds picked at random, with markers of their own",
-         [](banks::Cue& cue) { cue.variants = {SoundOf(1, {{20, 8, 0, 0}})}; }, {}},
+         [](banks::Cue& cue) {
+             cue.variants = {SoundOf(1, {{20, 8, 0, 0}})};
+         },
+         {}},
         {"sounds picked by a global variable",
          [](banks::Cue& cue) {
              cue.pick = banks::SoundPick::interactive;
@@ -214,11 +217,14 @@ TEST_F(FAudioEngineTest, VariedCuesLoadAndPlayBesideAPlainOne) {
          {}},
         {"pitch and volume, once and repeating",
          [](banks::Cue& cue) {
-             cue.plays[0].settings = {{false, 10, 1200, 0, 0}, {true, 20, -6, 0, 0}, {false, 30, -100, 3, 10},
-                                      {true, 40, -3, 2, 20}};
+             cue.plays[0].settings = {
+                 {false, 10, 1200, 0, 0}, {true, 20, -6, 0, 0}, {false, 30, -100, 3, 10}, {true, 40, -3, 2, 20}};
          },
          {}},
-        {"markers, once and repeating", [](banks::Cue& cue) { cue.markers = {{0, 1, 0, 0}, {10, 2, 3, 20}}; },
+        {"markers, once and repeating",
+         [](banks::Cue& cue) {
+             cue.markers = {{0, 1, 0, 0}, {10, 2, 3, 20}};
+         },
          {1, 2}},
     };
     ASSERT_NE(engine_->CreateInMemoryWaveBank(waveImage_), 0u);
@@ -275,53 +281,6 @@ TEST_F(FAudioEngineTest, ACueWithoutAWaveLoadsAndPlaysNothing) {
     EXPECT_TRUE(StopsWithin(beep, 3.0));
 }
 
-// Cut short anywhere, or with any byte's bit flipped, a bank of varied cues is refused or loads
-// and plays on the engine without harm (the sanitizer build sees what the engine reads).
-TEST_F(FAudioEngineTest, DamagedVariedBanksAreRefusedOrPlayHarmlessly) {
-    banks::Cue random;
-    random.name = "Random";
-    random.plays = {{"Waves", 0, 0, 0}};
-    random.markers = {{10, 1, 2, 10}};
-    random.variants = {SoundOf(1, {{10, 1, 2, 10}})};
-    banks::Cue interactive = random;
-    interactive.name = "Interactive";
-    interactive.pick = banks::SoundPick::interactive;
-    interactive.variable = "TestVar";
-    interactive.to = 10;
-    interactive.variants[0].from = -10;
-    banks::Cue tracks;
-    tracks.name = "Tracks";
-    tracks.plays = {{"Waves", 0, 0, 0, {{"Waves", 1}}, banks::WavePick::ordered, {{false, 5, 100, 2, 10}}},
-                    {"Waves", 1, 10, 0, {}, banks::WavePick::random, {{true, 5, -3, 0, 0}}}};
-    sounds_.cues = {random, interactive, tracks, sounds_.cues[0]};
-    const auto image = *banks::BuildSoundBank(sounds_, settings_, {waves_});
-    ASSERT_NE(engine_->CreateInMemoryWaveBank(waveImage_), 0u);
-    auto tryBank = [&](const banks::Bytes& file) {
-        const platform::SoundBankId bank = engine_->CreateSoundBank(file);
-        if (!bank) return;
-        std::vector<platform::CueId> cues;
-        for (uint16_t index = 0; index < sounds_.cues.size(); ++index) {
-            engine_->PlayCue(bank, index);
-            cues.push_back(engine_->PrepareCue(bank, index));
-            engine_->PlayPreparedCue(cues.back());
-        }
-        // The engine's mixing thread updates the cues too.
-        engine_->DoWork();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        engine_->DoWork();
-        for (const platform::CueId cue : cues) engine_->DestroyCue(cue);
-        engine_->DestroySoundBank(bank);
-    };
-    for (size_t size = 0; size < image.size(); ++size) tryBank({image.begin(), image.begin() + size});
-    for (size_t at = 0; at < image.size(); ++at)
-        for (int bit = 0; bit < 8; ++bit) {
-            banks::Bytes file = image;
-            file[at] ^= static_cast<uint8_t>(1 << bit);
-            tryBank(file);
-        }
-    EXPECT_NE(engine_->CreateSoundBank(image), 0u);
-}
-
 // A sound bank written byte by byte, with what the builder does not write: the wave bank
 // "Waves", a sound whose one track holds `events` (bytes after the count), a plain sound, and the
 // complex cues "M" and "N" playing them; M with a transition table of `transitions` entries.
@@ -332,10 +291,10 @@ public:
         Put(0, 'S' | 'D' << 8 | 'B' << 16 | uint32_t{'K'} << 24, 4);
         Put(4, 46, 2);
         Put(6, 43, 2);
-        Put(18, 1, 1);   // Windows
-        Put(21, 2, 2);   // complex cues
-        Put(27, 1, 1);   // wave banks
-        Put(28, 2, 2);   // sounds
+        Put(18, 1, 1);  // Windows
+        Put(21, 2, 2);  // complex cues
+        Put(27, 1, 1);  // wave banks
+        Put(28, 2, 2);  // sounds
         for (const size_t at : {34, 50, 54, 62, 66}) Put(at, 0xFFFFFFFF, 4);
         Put(58, 138, 4);  // wave-bank names
         for (const char c : std::string("Waves")) bytes_.push_back(static_cast<uint8_t>(c));
@@ -354,9 +313,9 @@ public:
             Put(54, Size(), 4);
             Append(transitions, 4);
             for (uint32_t i = 0; i < transitions; ++i) {
-                Append(0xFFFFFFFF, 4);  // to any sound
+                Append(0xFFFFFFFF, 4);                                 // to any sound
                 for (int field = 0; field < 4; ++field) Append(0, 4);  // marker ranges
-                Append(100, 2);  // fade in, fade out, flags
+                Append(100, 2);                                        // fade in, fade out, flags
                 Append(100, 2);
                 Append(0, 2);
             }
@@ -375,7 +334,9 @@ public:
         std::copy(payload.begin(), payload.end(), event.begin() + 7);
         return event;
     }
-    static banks::Bytes Play(uint16_t wave) { return Event(1, 0, {0, static_cast<uint8_t>(wave), 0, 0, 0, 0, 0, 0, 0}); }
+    static banks::Bytes Play(uint16_t wave) {
+        return Event(1, 0, {0, static_cast<uint8_t>(wave), 0, 0, 0, 0, 0, 0, 0});
+    }
 
 private:
     uint32_t Size() const { return static_cast<uint32_t>(bytes_.size()); }
@@ -388,7 +349,8 @@ private:
     }
     void Sound(const std::vector<banks::Bytes>& events) {
         const size_t start = bytes_.size();
-        for (const uint32_t byte : {1u, 1u, 0u, 180u, 0u, 0u, 0u, 0u, 0u, 1u}) bytes_.push_back(static_cast<uint8_t>(byte));
+        for (const uint32_t byte : {1u, 1u, 0u, 180u, 0u, 0u, 0u, 0u, 0u, 1u})
+            bytes_.push_back(static_cast<uint8_t>(byte));
         for (const uint32_t byte : {180u, 0u, 0u, 0u, 0u, 0u, 0u, 0u, 0u}) bytes_.push_back(static_cast<uint8_t>(byte));
         bytes_.push_back(static_cast<uint8_t>(events.size()));
         for (const banks::Bytes& event : events) bytes_.insert(bytes_.end(), event.begin(), event.end());
@@ -405,9 +367,8 @@ private:
     banks::Bytes bytes_;
 };
 
-// The events and tables the builder does not write, read as the engine reads them: were either
-// reader to take another size for any of them, the cue after it would not be found or not end.
-TEST_F(FAudioEngineTest, EveryEventTypeAndTransitionTablesReadAsTheEngineReadsThem) {
+// A track of each event type the builder does not write, each with one play event.
+std::vector<std::pair<const char*, std::vector<banks::Bytes>>> RawEventCases() {
     using Raw = RawSoundBank;
     const banks::Bytes effect(24, 0);  // pitch, volume, filter ranges and flags
     auto join = [](std::initializer_list<banks::Bytes> parts) {
@@ -415,20 +376,39 @@ TEST_F(FAudioEngineTest, EveryEventTypeAndTransitionTablesReadAsTheEngineReadsTh
         for (const banks::Bytes& part : parts) all.insert(all.end(), part.begin(), part.end());
         return all;
     };
-    const banks::Bytes wave = {0, 0, 0, 0, 0, 0};                                  // flags, loop, position, angle
-    const banks::Bytes twoWaves = {2, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 255, 1, 0, 0, 0, 255};  // count, pick, 4, entries
-    const banks::Bytes ramp = {1, 0, 0, 0, 0, 0, 0, 0x80, 0x3F, 0, 0, 0, 0, 0xF4, 1};  // flags, 3 floats, duration
+    const banks::Bytes wave = {0, 0, 0, 0, 0, 0};  // flags, loop, position, angle
+    const banks::Bytes twoWaves = {2, 0, 2, 0,   0, 0, 0, 0, 0,
+                                   0, 0, 0, 255, 1, 0, 0, 0, 255};                      // count, pick, 4, entries
+    const banks::Bytes ramp = {1, 0, 0, 0, 0, 0, 0, 0x80, 0x3F, 0, 0, 0, 0, 0xF4, 1};   // flags, 3 floats, duration
     const banks::Bytes equation = {0, 4, 0, 0, 0x80, 0x3F, 0, 0, 0, 0, 0, 0, 0, 0, 0};  // flags, eq flags, 2 floats, 5
     const banks::Bytes repeats = {3, 0, 10, 0};
-    const std::vector<std::pair<const char*, std::vector<banks::Bytes>>> cases = {
+    return {
         {"a stop of the track", {Raw::Play(0), Raw::Event(0, 100, banks::Bytes(1, 0))}},
         {"a wave with an effect variation", {Raw::Event(4, 0, join({{0, 1, 0, 0}, {0, 0, 0, 0, 0}, effect}))}},
         {"waves with an effect variation", {Raw::Event(6, 0, join({wave, effect, twoWaves}))}},
         {"a pitch ramp", {Raw::Play(0), Raw::Event(7, 10, ramp)}},
         {"a repeating pitch ramp", {Raw::Play(0), Raw::Event(16, 10, ramp)}},
         {"a repeating volume equation", {Raw::Play(0), Raw::Event(17, 10, join({equation, repeats}))}},
-        {"a marker and a repeating one", {Raw::Play(0), Raw::Event(9, 10, {1, 0, 0, 0}), Raw::Event(18, 20, {2, 0, 0, 0, 1, 0, 10, 0})}},
+        {"a marker and a repeating one",
+         {Raw::Play(0), Raw::Event(9, 10, {1, 0, 0, 0}), Raw::Event(18, 20, {2, 0, 0, 0, 1, 0, 10, 0})}},
     };
+}
+
+// One track with a play event and every other event type.
+std::vector<banks::Bytes> OneTrackOfEveryEvent() {
+    const auto cases = RawEventCases();
+    std::vector<banks::Bytes> track = cases[2].second;  // waves with an effect variation
+    for (const auto& [what, events] : cases)
+        for (const banks::Bytes& event : events)
+            if (const uint8_t type = event[0] & 0x1F; type != 1 && type != 3 && type != 4 && type != 6)
+                track.push_back(event);
+    return track;
+}
+
+// The events and tables the builder does not write, read as the engine reads them: were either
+// reader to take another size for any of them, the cue after it would not be found or not end.
+TEST_F(FAudioEngineTest, EveryEventTypeAndTransitionTablesReadAsTheEngineReadsThem) {
+    const auto cases = RawEventCases();
     ASSERT_NE(engine_->CreateInMemoryWaveBank(waveImage_), 0u);
     for (uint32_t transitions : {0u, 2u})
         for (const auto& [what, events] : cases) {
@@ -442,6 +422,56 @@ TEST_F(FAudioEngineTest, EveryEventTypeAndTransitionTablesReadAsTheEngineReadsTh
             }
             engine_->DestroySoundBank(bank);
         }
+}
+
+// Cut short anywhere, or with any byte's bit flipped, a bank of varied cues, and one of every
+// event type and transition tables, is refused or loads and plays on the engine without harm
+// (the sanitizer build sees what the engine reads).
+TEST_F(FAudioEngineTest, DamagedVariedBanksAreRefusedOrPlayHarmlessly) {
+    banks::Cue random;
+    random.name = "Random";
+    random.plays = {{"Waves", 0, 0, 0}};
+    random.markers = {{10, 1, 2, 10}};
+    random.variants = {SoundOf(1, {{10, 1, 2, 10}})};
+    banks::Cue interactive = random;
+    interactive.name = "Interactive";
+    interactive.pick = banks::SoundPick::interactive;
+    interactive.variable = "TestVar";
+    interactive.to = 10;
+    interactive.variants[0].from = -10;
+    banks::Cue tracks;
+    tracks.name = "Tracks";
+    tracks.plays = {{"Waves", 0, 0, 0, {{"Waves", 1}}, banks::WavePick::ordered, {{false, 5, 100, 2, 10}}},
+                    {"Waves", 1, 10, 0, {}, banks::WavePick::random, {{true, 5, -3, 0, 0}}}};
+    sounds_.cues = {random, interactive, tracks, sounds_.cues[0]};
+    const auto varied = *banks::BuildSoundBank(sounds_, settings_, {waves_});
+    ASSERT_NE(engine_->CreateInMemoryWaveBank(waveImage_), 0u);
+    auto tryBank = [&](const banks::Bytes& file) {
+        const platform::SoundBankId bank = engine_->CreateSoundBank(file);
+        if (!bank) return;
+        std::vector<platform::CueId> cues;
+        for (uint16_t index = 0; index < sounds_.cues.size(); ++index) {
+            engine_->PlayCue(bank, index);
+            cues.push_back(engine_->PrepareCue(bank, index));
+            engine_->PlayPreparedCue(cues.back());
+        }
+        // The engine's mixing thread updates the cues too.
+        engine_->DoWork();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        engine_->DoWork();
+        for (const platform::CueId cue : cues) engine_->DestroyCue(cue);
+        engine_->DestroySoundBank(bank);
+    };
+    for (const banks::Bytes& image : {varied, RawSoundBank().Build(OneTrackOfEveryEvent(), 2)}) {
+        ASSERT_NE(engine_->CreateSoundBank(image), 0u);
+        for (size_t size = 0; size < image.size(); ++size) tryBank({image.begin(), image.begin() + size});
+        for (size_t at = 0; at < image.size(); ++at)
+            for (int bit = 0; bit < 8; ++bit) {
+                banks::Bytes file = image;
+                file[at] ^= static_cast<uint8_t>(1 << bit);
+                tryBank(file);
+            }
+    }
 }
 
 TEST_F(FAudioEngineTest, AStreamingBankIsReportedPrepared) {

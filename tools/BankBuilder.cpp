@@ -134,9 +134,9 @@ void WriteSetting(Writer& out, const SettingEvent& setting) {
     const uint32_t type = setting.volume ? (repeating ? kVolumeRepeatingEvent : kVolumeEvent)
                                          : (repeating ? kPitchRepeatingEvent : kPitchEvent);
     WriteEventHeader(out, type, setting.atMs);
-    out.U8(0);     // not a ramp
-    out.U8(0x04);  // a value
-    out.F32(setting.value);
+    out.U8(0);                                                      // not a ramp
+    out.U8(0x04);                                                   // a value
+    out.F32(setting.volume ? setting.value * 100 : setting.value);  // volumes in hundredths of a dB
     out.F32(0);
     out.Zeros(5);
     if (repeating) {

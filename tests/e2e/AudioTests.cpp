@@ -167,13 +167,15 @@ std::pair<double, double> ChannelEnergy(const fs::path& raw) {
 
 // A game that plays the cue "Tone" (400 ms of a tone of the category Default, whose marker at
 // 300 ms ends the game) as `lua` says, on the disk device: the energy of each output channel.
-std::pair<double, double> ToneGameEnergy(const std::string& lua) {
+std::pair<double, double> ToneGameEnergy(const std::string& lua,
+                                         const std::function<void(banks::Cue&)>& vary = nullptr) {
     const banks::Settings settings = banks::MinimalSettings();
     const banks::WaveBank waves{"Waves", false, {banks::Tone(440, 400)}};
     banks::Cue tone;
     tone.name = "Tone";
     tone.plays = {{"Waves", 0, 0, 0}};
     tone.markers = {{300, 1, 0, 0}};
+    if (vary) vary(tone);
     const banks::SoundBank sounds{"Sounds", {tone}};
     const fs::path game = MakeGame({{"Resources/main.lua", R"(
 ListenForCue(1, "SMarker")
@@ -356,13 +358,15 @@ print("played")
 
 // The output's energy of a cue of the category Default after a category volume is set: the engine
 // scales a category's own sounds by its volume, and a parent's volume does not reach its children.
-TEST(Audio, ACategoryVolumeActsOnItsOwnSoundsOnly) {
-    auto energy = [](const std::string& volumes) {
-        const auto [left, right] = ToneGameEnergy(volumes + R"(
+const char* const kPlayTone = R"(
 local star = NewStar("", "")
 RegisterAudioCue(star, "Sounds", "Tone")
 PlayAudioCue(star, "Tone")
-)");
+)";
+
+TEST(Audio, ACategoryVolumeActsOnItsOwnSoundsOnly) {
+    auto energy = [](const std::string& volumes) {
+        const auto [left, right] = ToneGameEnergy(volumes + kPlayTone);
         return left + right;
     };
     const double plain = energy("");
@@ -375,6 +379,22 @@ PlayAudioCue(star, "Tone")
         {"SetVolume('Music', 0)", 1.0},
     };
     for (const auto& [volumes, ratio] : cases) EXPECT_NEAR(energy(volumes) / plain, ratio, ratio / 10) << volumes;
+}
+
+// The builder's volume and pitch events as the engine plays them: -12 dB is a quarter of the
+// amplitude, 1200 cents an octave: the tone ends in half the time, with half the energy.
+TEST(Audio, VolumeAndPitchEventsSetTheLevelInDecibelsAndThePitchInCents) {
+    // The game ends after the tone has played out.
+    auto energy = [](const std::vector<banks::SettingEvent>& settings) {
+        const auto [left, right] = ToneGameEnergy(kPlayTone, [&](banks::Cue& cue) {
+            cue.plays[0].settings = settings;
+            cue.markers[0].atMs = 600;
+        });
+        return left + right;
+    };
+    const double plain = energy({});
+    EXPECT_NEAR(energy({{true, 0, -12, 0, 0}}) / plain, 1.0 / 16, 1.0 / 160);
+    EXPECT_NEAR(energy({{false, 0, 1200, 0, 0}}) / plain, 0.5, 0.1);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "tools/BankBuilder.h"
 
+#include "platform/XactFormat.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>

@@ -2,8 +2,6 @@
 // Writes the three audio content files the runtime's engine reads: global settings (.xgs), wave
 // banks (.xwb) and sound banks (.xsb), little-endian, content version 46, in the layout FAudio's
 // reader expects. Every index written is checked here, since the engine checks none of them.
-#include "platform/XactFormat.h"
-
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -398,7 +398,9 @@ private:
     // crashes when none is loaded.
     SoundBank* Playable(SoundBankId id, uint16_t index) {
         SoundBank* bank = FindSoundBank(id);
-        if (!engine_ || !bank || index >= bank->info.cues.size() || bank->info.cues[index].playsNothing) return nullptr;
+        if (!engine_ || !bank || index >= bank->info.cues.size() || bank->info.cues[index].playsNothing ||
+            !PicksASound(bank->info.cues[index]))
+            return nullptr;
         for (const xact::WaveRef& wave : bank->info.cues[index].waves) {
             const WaveBank* waves = WaveBankNamed(bank->info.waveBanks[wave.waveBank]);
             if (!waves || wave.wave >= waves->info.waves.size()) return nullptr;
@@ -414,15 +416,25 @@ private:
         return false;
     }
 
-    // The markers of the sound the engine picks at a play now, as it picks: the first whose
-    // range holds the variable's value; none when no range does.
+    // Of a cue picked by a global variable: the sound a play now picks, as the engine picks, the
+    // first whose range holds the variable's value; nothing when none does.
+    const xact::CueInfo::Choice* Picked(const xact::CueInfo& cue) {
+        const auto value = cue.pickVariable == xact::kNoIndex ? std::nullopt : GetGlobalVariable(cue.pickVariable);
+        if (!value) return nullptr;
+        for (const auto& choice : cue.choices)
+            if (*value >= choice.from && *value <= choice.to) return &choice;
+        return nullptr;
+    }
+
+    // A cue picked by a global variable whose value no sound's range holds plays nothing, and the
+    // engine never ends it.
+    bool PicksASound(const xact::CueInfo& cue) { return cue.pickVariable == xact::kNoIndex || Picked(cue); }
+
     const std::vector<xact::MarkerInfo>& PickedMarkers(const xact::CueInfo& cue) {
         static const std::vector<xact::MarkerInfo> none;
-        const auto value = cue.pickVariable == xact::kNoIndex ? std::nullopt : GetGlobalVariable(cue.pickVariable);
-        if (!value) return cue.markers;
-        for (const auto& choice : cue.choices)
-            if (*value >= choice.from && *value <= choice.to) return choice.markers;
-        return none;
+        if (cue.pickVariable == xact::kNoIndex) return cue.markers;
+        const xact::CueInfo::Choice* picked = Picked(cue);
+        return picked ? picked->markers : none;
     }
 
     uint32_t CommonChannels(const SoundBank& bank, uint16_t index) const {

@@ -281,6 +281,35 @@ TEST_F(FAudioEngineTest, ACueWithoutAWaveLoadsAndPlaysNothing) {
     EXPECT_TRUE(StopsWithin(beep, 3.0));
 }
 
+// The engine would play nothing and never end the cue.
+TEST_F(FAudioEngineTest, ACuePickedByAValueThatNoSoundIsForPlaysNothing) {
+    banks::Cue picked = sounds_.cues[0];
+    picked.name = "Picked";
+    picked.pick = banks::SoundPick::interactive;
+    picked.variable = "TestVar";
+    picked.from = 5, picked.to = 10;
+    picked.markers = {{0, 5, 0, 0}};
+    picked.variants = {SoundOf(1, {{0, 6, 0, 0}})};
+    picked.variants[0].from = 10, picked.variants[0].to = 20;
+    sounds_.cues = {picked};
+    ASSERT_NE(engine_->CreateInMemoryWaveBank(waveImage_), 0u);
+    const platform::SoundBankId bank = LoadSounds();
+    ASSERT_NE(bank, 0u);
+    const uint16_t test = engine_->GetGlobalVariableIndex("TestVar");
+    EXPECT_FALSE(engine_->PlayCue(bank, 0));  // TestVar is 0
+    EXPECT_EQ(engine_->PrepareCue(bank, 0), 0u);
+    EXPECT_TRUE(engine_->GetCueMarkers(bank, 0).empty());
+    // The first sound whose range holds the value plays, with its markers.
+    for (const auto& [value, marker] : {std::pair{7.0f, 5u}, {10.0f, 5u}, {15.0f, 6u}}) {
+        ASSERT_TRUE(engine_->SetGlobalVariable(test, value));
+        EXPECT_EQ(MarkerValues(engine_->GetCueMarkers(bank, 0)), std::vector<uint32_t>{marker}) << value;
+        const platform::CueId cue = engine_->PrepareCue(bank, 0);
+        ASSERT_TRUE(engine_->PlayPreparedCue(cue)) << value;
+        EXPECT_TRUE(StopsWithin(cue, 3.0)) << value;
+        engine_->DestroyCue(cue);
+    }
+}
+
 // A sound bank written byte by byte, with what the builder does not write: the wave bank
 // "Waves", a sound whose one track holds `events` (bytes after the count), a plain sound, and the
 // complex cues "M" and "N" playing them; M with a transition table of `transitions` entries.

@@ -19,6 +19,20 @@ uint32_t At(const platform::Image& image, int x, int y) {
     return image.pixels[static_cast<size_t>(y) * image.width + x];
 }
 
+// Runs a game that posts messages through the test host, with the overlay image and the audio
+// settings start-up needs; what it printed, after a clean end.
+std::string RunPostingGame(const std::filesystem::path& game, int frames) {
+    EXPECT_TRUE(SaveSolidPng(game / "Resources/Sprites/Overlay/default.png", 8, 8, kBlack));
+    EXPECT_TRUE(SaveAudioSettings(game));
+    GameOptions options;
+    options.frames = frames;
+    options.testHost = true;
+    const GameRun run = RunGame(game, options);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    return run.out;
+}
+
 TEST(Gui, ADialogShowsItsStaticTextAndPictureAtTheirPlaces) {
     const std::filesystem::path game = MakeGame({{"Resources/main.lua", R"(
 local scene = NewScene("World")
@@ -138,17 +152,9 @@ function Typist_Update(id, dt)
 end
 NewGlobalProcess("Typist", "")
 )"}});
-    ASSERT_TRUE(SaveSolidPng(game / "Resources/Sprites/Overlay/default.png", 8, 8, kBlack));
-    ASSERT_TRUE(SaveAudioSettings(game));  // start-up ends without them
-    GameOptions options;
-    options.frames = 4;
-    options.testHost = true;
-    const GameRun run = RunGame(game, options);
-    ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(run.err, "");
     std::string typed;
     for (int i = 0; i < 13; ++i) typed += "EditChange ";
-    EXPECT_EQ(run.out, "Hello, |" + typed + "\nHello, w\xC3\xB6rld|EditChange String \n");
+    EXPECT_EQ(RunPostingGame(game, 4), "Hello, |" + typed + "\nHello, w\xC3\xB6rld|EditChange String \n");
 }
 
 // A menu GUI with one control of each kind, driven by posted mouse and key messages: every
@@ -312,15 +318,7 @@ function Driver_Update()
 end
 NewGlobalProcess("Driver", "")
 )"}});
-    ASSERT_TRUE(SaveSolidPng(game / "Resources/Sprites/Overlay/default.png", 8, 8, kBlack));
-    ASSERT_TRUE(SaveAudioSettings(game));  // start-up ends without them
-    GameOptions options;
-    options.frames = 3;
-    options.testHost = true;
-    const GameRun run = RunGame(game, options);
-    ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(run.err, "");
-    EXPECT_EQ(run.out, "New Quit New Quit New Quit New Quit New Quit New ");
+    EXPECT_EQ(RunPostingGame(game, 3), "New Quit New Quit New Quit New Quit New Quit New ");
 }
 
 // Alpha is made first and Zed over it at the same place, each with a button Ok at the same spot

@@ -62,6 +62,9 @@ TEST_F(ControlLimits, AnyGeometryAndAnyMessageAreOrdinary) {
         dialog.AddSlider(5, g.x, g.y, g.width, g.height, INT_MIN, INT_MAX, INT_MAX);
         dialog.AddSlider(6, g.x, g.y, g.width, g.height, 10, -10, 0);
         dialog.AddListBox(7, g.x, g.y, g.width, g.height, CDXUTListBox::kMultiSelection, &list);
+        dialog.AddStatic(8, u"s", g.x, g.y, g.width, g.height);
+        dialog.AddEditBox(9, u"some words to edit", g.x, g.y, g.width, g.height);
+        dialog.AddPicture(10, g.x, g.y, g.width, g.height);
         for (int i = 0; i < 5; ++i) {
             combo->AddItem(u"item", "data");
             list->AddItem(u"item", "data");

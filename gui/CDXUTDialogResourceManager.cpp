@@ -6,11 +6,11 @@
 #include "platform/Font.h"
 #include "platform/Framework.h"
 #include "platform/Messages.h"
+#include "platform/Rect.h"
 #include "platform/Text.h"
 #include "platform/TextureLoader.h"
 
 #include <algorithm>
-#include <climits>
 
 namespace {
 
@@ -22,8 +22,6 @@ bool SameName(std::u16string_view a, std::u16string_view b) {
     return a.size() == b.size() &&
            std::equal(a.begin(), a.end(), b.begin(), [](char16_t x, char16_t y) { return FoldCase(x) == FoldCase(y); });
 }
-
-int ClampToInt(long value) { return static_cast<int>(std::clamp<long>(value, INT_MIN, INT_MAX)); }
 
 }  // namespace
 
@@ -105,7 +103,7 @@ HRESULT CDXUTDialogResourceManager::CreateFont(unsigned index) {
     if (index >= fonts_.size()) return E_INVALIDARG;
     DXUTFontNode& node = *fonts_[index];
     node.font.reset();
-    if (makeFont) node.font = makeFont(node.face, ClampToInt(node.height), ClampToInt(node.weight));
+    if (makeFont) node.font = makeFont(node.face, platform::ClampToInt(node.height), platform::ClampToInt(node.weight));
     return node.font ? S_OK : E_FAIL;
 }
 

@@ -84,11 +84,9 @@ public:
         if (engine_) return false;
         settings_ = xact::ReadSettings(settings);
         if (!settings_) settings_.emplace();  // no settings: no category, no variable
-        if (!Start(settings)) {
-            // No device answered: a silent one keeps the game and its cue timing running.
-            SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-            if (!Start(settings)) return false;
-        }
+        // No device answers: a silent one keeps the game and its cue timing running.
+        if (!DefaultDeviceAnswers()) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        if (!Start(settings)) return false;
         FAudioWaveFormatExtensible format{};
         FACTAudioEngine_GetFinalMixFormat(engine_, &format);
         deviceChannels_ = std::clamp<uint32_t>(format.Format.nChannels, 1, kMaxChannels);
@@ -344,6 +342,21 @@ private:
         uint32_t channels;  // of every wave it plays; 0 when they differ
     };
 
+    // Asked before the engine starts, because the engine's own start cannot fail cleanly: it frees
+    // its audio object and goes on pointing at it, and its release then stops and frees it again.
+    static bool DefaultDeviceAnswers() {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+        SDL_AudioSpec wanted{};
+        wanted.freq = 48000;
+        wanted.format = AUDIO_F32SYS;
+        wanted.channels = 2;
+        wanted.samples = 1024;
+        const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, SDL_AUDIO_ALLOW_ANY_CHANGE);
+        if (device) SDL_CloseAudioDevice(device);
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return device != 0;
+    }
+
     bool Start(std::span<const uint8_t> settings) {
         if (FACTCreateEngine(0, &engine_) != 0 || !engine_) {
             engine_ = nullptr;
@@ -361,7 +374,10 @@ private:
             parameters.globalSettingsBufferSize = 0;
         }
         if (FACTAudioEngine_Initialize(engine_, &parameters) == 0) return true;
-        FACTAudioEngine_Release(engine_);
+        // A failed start left the engine pointing at its freed audio object (see
+        // DefaultDeviceAnswers), so the engine is kept, unused and reachable, and never released.
+        static std::vector<FACTAudioEngine*> failedEngines;
+        failedEngines.push_back(engine_);
         engine_ = nullptr;
         return false;
     }

@@ -10,6 +10,8 @@
 #include <functional>
 #include <sstream>
 
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -151,6 +153,33 @@ TEST(Audio, StartUpNeedsTheSettingsFileThatTheBuilderMakesInOneCommand) {
     fs::remove_all(game);
     fs::remove_all(without.folder);
     fs::remove_all(with.folder);
+}
+
+// A device that cannot be opened (the disk driver, its file in a folder that does not exist) sends
+// the game to the silent device before the engine starts. The engine's own failed start would
+// leave it reading and writing memory it has freed, which only valgrind sees: the engine is not
+// built with the sanitizers.
+TEST(Audio, ADeviceThatCannotBeOpenedLeavesNoFreedMemoryBehind) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "valgrind does not run a sanitizer build";
+#endif
+    const std::string valgrind = "/usr/bin/valgrind";
+    if (!fs::exists(valgrind)) GTEST_SKIP() << "no valgrind";
+    const fs::path game = fs::temp_directory_path() / ("proscenium-nodevice-" + std::to_string(getpid()));
+    fs::create_directories(game / "Resources/Audio");
+    std::ofstream(game / "Resources/main.lua") << "print('main ran')\nMakeActiveScene(NewScene('s'))\n";
+    const std::string command =
+        std::string(MAKE_AUDIO_BANKS) + " settings " + (game / "Resources/Audio/AudioMain.xgs").string();
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    GameOptions options;
+    options.frames = 2;
+    options.env = {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", "/nonexistent/proscenium.raw"}};
+    options.wrapper = {valgrind, "--error-exitcode=99", "--suppressions=" VALGRIND_SUPPRESSIONS};
+    const GameRun run = RunGame(game, options);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "main ran\n");
+    fs::remove_all(game);
+    if (!HasFailure()) fs::remove_all(run.folder);
 }
 
 // The mean square of each channel of the disk device's output: 32-bit floats, stereo.

@@ -118,7 +118,10 @@ private:
         synthesis_ = std::thread([this] { Synthesise(); });
     }
 
+    // The audio subsystem is counted: the voice holds its own count while it has a device, so
+    // ending the voice never ends the game's audio.
     void OpenDevice() {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
         SDL_AudioSpec wanted{};
         wanted.freq = rate_;
         wanted.format = AUDIO_S16SYS;

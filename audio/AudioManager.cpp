@@ -17,6 +17,10 @@ constexpr const char* kSettingsPath = "Resources\\Audio\\AudioMain.xgs";
 // long never will be.
 constexpr double kStreamingWaitSeconds = 5.0;
 constexpr uint16_t kForever = 0xFFFF;
+// The settings and sound banks are read whole into memory, and the engine builds its tables from
+// them; a file past these sizes is refused (authored ones are far smaller).
+constexpr size_t kMaxSettingsBytes = 16u << 20;
+constexpr size_t kMaxSoundBankBytes = 64u << 20;
 
 std::string BankPath(const std::string& name, const char* extension) { return "Resources\\Audio\\" + name + extension; }
 
@@ -44,8 +48,8 @@ bool AudioManager::Init() {
         platform::ShowMessageBox("ERROR", "MISSING XACT AUDIO FILES!");
         return false;
     }
-    // An unreadable file starts the engine without settings.
-    const auto file = platform::ReadFile(*path);
+    // An unreadable or oversized file starts the engine without settings.
+    const auto file = platform::ReadFile(*path, kMaxSettingsBytes);
     const std::string settings = file.value_or(std::string());
     const auto* bytes = reinterpret_cast<const uint8_t*>(settings.data());
     if (!engine_->Initialize({bytes, settings.size()}) || !engine_->Initialize3D()) return false;
@@ -188,7 +192,7 @@ bool AudioManager::LoadStreamingWaveBank(const std::string& name) {
 bool AudioManager::LoadSoundBank(const std::string& name) {
     if (!initialised_ || soundBanks_.count(name)) return false;
     const auto path = platform::FindMediaFile(BankPath(name, ".xsb"));
-    const auto image = path ? platform::ReadFile(*path) : std::nullopt;
+    const auto image = path ? platform::ReadFile(*path, kMaxSoundBankBytes) : std::nullopt;
     if (!image) return false;
     const auto* bytes = reinterpret_cast<const uint8_t*>(image->data());
     const platform::SoundBankId bank = engine_->CreateSoundBank({bytes, image->size()});

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <set>
@@ -48,8 +49,18 @@ constexpr uint32_t kLookAheadMs = 250;
 constexpr uint32_t kMaxChannels = 8;
 constexpr float kSmallestNormalFloat = 1.175494e-38f;  // curve distances of 0 would divide by zero
 
-// The speaker layouts 3D positioning has azimuths for; a cue of another channel count plays unplaced.
-bool PlaceableChannels(uint32_t channels) { return channels >= 1 && channels <= 8 && channels != 7; }
+// The channel counts the engine's 3D calculation places: it has no layout for 7 channels and
+// crashes on those with a low-frequency channel (3, 5 and 6). A cue of another count plays unplaced.
+bool PlaceableChannels(uint32_t channels) { return channels == 1 || channels == 2 || channels == 4; }
+
+// The engine reads an in-memory bank through a stream whose length is a signed 32-bit int.
+bool FitsMemoryStream(size_t size) { return size <= static_cast<size_t>(std::numeric_limits<int32_t>::max()); }
+
+// A streamed wave with no stream buffer makes the engine's streaming thread spin for ever.
+bool Streamable(const xact::WaveBankInfo& info) {
+    return std::all_of(info.waves.begin(), info.waves.end(),
+                       [](const xact::WaveInfo& wave) { return wave.streamBufferBytes > 0; });
+}
 
 std::optional<std::vector<uint8_t>> ReadHead(const std::string& path, uint64_t& fileSize) {
     std::error_code error;
@@ -117,6 +128,7 @@ public:
     }
 
     WaveBankId CreateInMemoryWaveBank(std::span<const uint8_t> image) override {
+        if (!FitsMemoryStream(image.size())) return 0;
         auto info = xact::ReadWaveBank(image, image.size());
         if (!engine_ || !info || info->streaming || NameTaken(info->name)) return 0;
         FACTWaveBank* bank = nullptr;
@@ -131,7 +143,7 @@ public:
         uint64_t fileSize = 0;
         const auto head = ReadHead(path, fileSize);
         auto info = head ? xact::ReadWaveBank(*head, fileSize) : std::nullopt;
-        if (!engine_ || !info || NameTaken(info->name)) return 0;
+        if (!engine_ || !info || !Streamable(*info) || NameTaken(info->name)) return 0;
         FAudioIOStream* stream = FAudio_fopen(path.c_str());
         if (!stream) return 0;
         FACTStreamingParameters parameters{};

@@ -114,12 +114,15 @@ OpenFile OpenRegularFile(const std::string& nativePath) {
     return file;
 }
 
-std::optional<std::string> ReadFile(std::string_view gamePath) {
+std::optional<std::string> ReadFile(std::string_view gamePath, size_t maxBytes) {
     const OpenFile file = OpenRegularFile(NativePath(gamePath));
     if (!file) return std::nullopt;
     std::string contents;
     char buffer[65536];
-    for (size_t read; (read = std::fread(buffer, 1, sizeof buffer, file.get())) > 0;) contents.append(buffer, read);
+    for (size_t read; (read = std::fread(buffer, 1, sizeof buffer, file.get())) > 0;) {
+        if (read > maxBytes - contents.size()) return std::nullopt;
+        contents.append(buffer, read);
+    }
     if (std::ferror(file.get())) return std::nullopt;
     return contents;
 }

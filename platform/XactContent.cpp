@@ -1,5 +1,6 @@
 #include "platform/XactContent.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace platform::xact {
@@ -75,6 +76,10 @@ bool HasMagic(std::span<const uint8_t> bytes, const char* magic) {
 
 bool KnownContentVersion(uint32_t version) { return version >= 43 && version <= 46; }
 
+// A bank name as read from its fixed field. The engine reads a name up to its NUL, on past the
+// field when the name fills it, and so would find another bank by it or none.
+bool EndsInField(const std::string& name) { return name.size() < kNameField; }
+
 // Parents must lead to a root (0xFFFF) without a loop: the engine walks the chain unchecked.
 bool CategoryTreeIsSound(const std::vector<uint16_t>& parents) {
     for (size_t start = 0; start < parents.size(); ++start) {
@@ -82,6 +87,43 @@ bool CategoryTreeIsSound(const std::vector<uint16_t>& parents) {
         for (uint32_t at = parents[start]; at != kNoIndex; at = parents[at])
             if (at >= parents.size() || ++steps > parents.size()) return false;
     }
+    return true;
+}
+
+// RPC curves. An RPC whose parameter is past the sound's own ones (volume, pitch, reverb send,
+// filter frequency and Q) sets that DSP parameter, counted from 0, in every preset; `dspParameters`
+// gets those indices. The engine reads a curve's first point whatever its count.
+bool ReadRpcCurves(Reader& in, uint32_t count, uint32_t variables, std::vector<uint32_t>& dspParameters) {
+    constexpr uint32_t kSoundParameters = 5;
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint32_t variable = in.U16(), points = in.U8(), parameter = in.U16();
+        if (variable >= variables || points == 0) return false;
+        if (parameter >= kSoundParameters) dspParameters.push_back(parameter - kSoundParameters);
+        in.Skip(9 * points);
+    }
+    return in.Ok();
+}
+
+// DSP presets and then their parameters; `sizes` gets each preset's parameter count. The engine's
+// reverb takes its 22 parameters from the first preset.
+bool ReadDspPresets(Reader& in, uint32_t count, std::vector<uint32_t>& sizes) {
+    constexpr uint32_t kReverbParameters = 22;
+    uint64_t parameters = 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        in.Skip(1);
+        sizes.push_back(in.U16());
+        in.Skip(2);
+        parameters += sizes.back();
+    }
+    if (count > 0 && sizes[0] < kReverbParameters) return false;
+    in.Skip(15 * parameters);
+    return in.Ok();
+}
+
+bool DspParametersExist(const std::vector<uint32_t>& parameters, const std::vector<uint32_t>& presetSizes) {
+    for (const uint32_t parameter : parameters)
+        for (const uint32_t size : presetSizes)
+            if (parameter >= size) return false;
     return true;
 }
 
@@ -95,8 +137,9 @@ std::optional<SettingsInfo> ReadSettings(std::span<const uint8_t> file) {
     const uint32_t format = in.U8();
     if (!KnownContentVersion(content) || tool < 42 || (format != 3 && format != 7)) return std::nullopt;
     const uint32_t categories = in.U16(), variables = in.U16(), blob1 = in.U16(), blob2 = in.U16();
-    const uint32_t rpcs = in.U16(), presets = in.U16(), parameters = in.U16();
-    in.Skip(11 * 4);
+    const uint32_t rpcs = in.U16(), presets = in.U16();
+    // The engine takes each preset's own parameter count, not the total here.
+    in.Skip(2 + 11 * 4);
 
     SettingsInfo info;
     std::vector<uint16_t> parents;
@@ -111,12 +154,11 @@ std::optional<SettingsInfo> ReadSettings(std::span<const uint8_t> file) {
         in.Skip(12);
         info.variables.push_back(variable);
     }
-    for (uint32_t i = 0; i < rpcs; ++i) {
-        if (in.U16() >= variables) return std::nullopt;
-        const uint32_t points = in.U8();
-        in.Skip(2 + 9 * points);
-    }
-    if (presets > 0) in.Skip(5 * presets + 15 * parameters);
+    std::vector<uint32_t> dspParameters;
+    std::vector<uint32_t> presetSizes;
+    if (!ReadRpcCurves(in, rpcs, variables, dspParameters) || !ReadDspPresets(in, presets, presetSizes) ||
+        !DspParametersExist(dspParameters, presetSizes))
+        return std::nullopt;
     in.Skip(2 * blob1 + 6 * categories);
     for (uint32_t i = 0; i < categories; ++i) info.categories.push_back(in.Text());
     in.Skip(2 * blob2 + 6 * variables);
@@ -161,7 +203,8 @@ std::optional<WaveBankInfo> ReadWaveBank(std::span<const uint8_t> head, uint64_t
     data.Skip(4);
     const uint32_t alignment = data.U32();
     // Compact entries and seek tables belong to formats this runtime does not play.
-    if (!data.Ok() || entrySize != kWaveEntry || (flags & 0x000A0000) || alignment == 0 || info.name.empty())
+    if (!data.Ok() || entrySize != kWaveEntry || (flags & 0x000A0000) || alignment == 0 || info.name.empty() ||
+        !EndsInField(info.name))
         return std::nullopt;
     if ((flags & 0x00010000) && static_cast<uint64_t>(lengths[3]) < kNameField * count) return std::nullopt;
     if (static_cast<uint64_t>(lengths[1]) < kWaveEntry * count) return std::nullopt;
@@ -177,18 +220,22 @@ std::optional<WaveBankInfo> ReadWaveBank(std::span<const uint8_t> head, uint64_t
         if (!entries.Ok() || channels == 0 || rate == 0) return std::nullopt;
         if (static_cast<uint64_t>(playAt) + playLength > lengths[4]) return std::nullopt;
         uint64_t playable = 0;  // frames the play region holds
+        WaveInfo wave{static_cast<uint8_t>(channels), 0};
         if (tag == 0) {
-            playable = playLength / (channels * (sixteenBit ? 2 : 1));
+            const uint32_t blockAlign = channels * (sixteenBit ? 2 : 1);
+            playable = playLength / blockAlign;
+            wave.streamBufferBytes = rate * blockAlign;
         } else if (tag == 2 && channels <= 2) {
             const uint32_t blockAlign = (alignField + 22) * channels;
             const uint32_t framesPerBlock = (blockAlign - 7 * channels) * 8 / (4 * channels) + 2;
             playable = static_cast<uint64_t>(playLength / blockAlign) * framesPerBlock;
+            wave.streamBufferBytes = rate / framesPerBlock * blockAlign;
         } else {
             return std::nullopt;
         }
         if (frames == 0 || frames > playable || static_cast<uint64_t>(loopStart) + loopLength > frames)
             return std::nullopt;
-        info.waves.push_back({static_cast<uint8_t>(channels)});
+        info.waves.push_back(wave);
     }
     return info;
 }
@@ -271,6 +318,7 @@ std::optional<SoundBankInfo> ReadSoundBank(std::span<const uint8_t> file, size_t
 
     SoundBankInfo info;
     for (uint32_t i = 0; i < waveBanks; ++i) info.waveBanks.push_back(in.Field(kNameField));
+    if (!std::all_of(info.waveBanks.begin(), info.waveBanks.end(), EndsInField)) return std::nullopt;
     std::vector<std::pair<size_t, CueInfo>> soundsAt;  // each sound's offset and what it plays
     for (uint32_t i = 0; i < sounds && in.Ok(); ++i) {
         CueInfo sound;

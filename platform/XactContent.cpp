@@ -135,7 +135,7 @@ std::optional<SettingsInfo> ReadSettings(std::span<const uint8_t> file) {
     const uint32_t content = in.U16(), tool = in.U16();
     in.Skip(2 + 8);
     const uint32_t format = in.U8();
-    if (!KnownContentVersion(content) || tool < 42 || (format != 3 && format != 7)) return std::nullopt;
+    if (!KnownContentVersion(content) || tool != 42 || (format != 3 && format != 7)) return std::nullopt;
     const uint32_t categories = in.U16(), variables = in.U16(), blob1 = in.U16(), blob2 = in.U16();
     const uint32_t rpcs = in.U16(), presets = in.U16();
     // The engine takes each preset's own parameter count, not the total here.
@@ -313,7 +313,7 @@ std::optional<SoundBankInfo> ReadSoundBank(std::span<const uint8_t> file, size_t
     in.Skip(4 + kNameField);
     // The names offset sits among the three cue offsets, read again here.
     const uint32_t namesAt = Reader(file, 42).U32();
-    if (!in.Ok() || !KnownContentVersion(content) || tool < 43 || platformByte == 2 || platformByte > 3)
+    if (!in.Ok() || !KnownContentVersion(content) || tool != 43 || platformByte == 2 || platformByte > 3)
         return std::nullopt;
 
     SoundBankInfo info;

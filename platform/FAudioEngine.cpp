@@ -185,7 +185,7 @@ public:
 
     SoundBankId CreateSoundBank(std::span<const uint8_t> image) override {
         auto info = xact::ReadSoundBank(image, settings_ ? settings_->categories.size() : 0);
-        if (!engine_ || !info) return 0;
+        if (!engine_ || !info || !RpcCurvesExist(*info)) return 0;
         FACTSoundBank* bank = nullptr;
         if (FACTAudioEngine_CreateSoundBank(engine_, image.data(), static_cast<uint32_t>(image.size()), 0, 0, &bank) !=
                 0 ||
@@ -406,6 +406,16 @@ private:
             if (!waves || wave.wave >= waves->info.waves.size()) return nullptr;
         }
         return bank;
+    }
+
+    // A sound names its RPC curves by their offsets in the settings; the engine crashes on one
+    // that is no curve's.
+    bool RpcCurvesExist(const xact::SoundBankInfo& info) const {
+        const std::vector<uint32_t>& curves = settings_->rpcCodes;
+        for (const xact::CueInfo& cue : info.cues)
+            for (const uint32_t code : cue.rpcCodes)
+                if (std::find(curves.begin(), curves.end(), code) == curves.end()) return false;
+        return true;
     }
 
     bool PlaysFrom(const Cue& cue, const std::string& waveBank) {

@@ -93,9 +93,11 @@ bool CategoryTreeIsSound(const std::vector<uint16_t>& parents) {
 // RPC curves. An RPC whose parameter is past the sound's own ones (volume, pitch, reverb send,
 // filter frequency and Q) sets that DSP parameter, counted from 0, in every preset; `dspParameters`
 // gets those indices. The engine reads a curve's first point whatever its count.
-bool ReadRpcCurves(Reader& in, uint32_t count, uint32_t variables, std::vector<uint32_t>& dspParameters) {
+bool ReadRpcCurves(Reader& in, uint32_t count, uint32_t variables, std::vector<uint32_t>& codes,
+                   std::vector<uint32_t>& dspParameters) {
     constexpr uint32_t kSoundParameters = 5;
     for (uint32_t i = 0; i < count; ++i) {
+        codes.push_back(static_cast<uint32_t>(in.At()));
         const uint32_t variable = in.U16(), points = in.U8(), parameter = in.U16();
         if (variable >= variables || points == 0) return false;
         if (parameter >= kSoundParameters) dspParameters.push_back(parameter - kSoundParameters);
@@ -156,7 +158,7 @@ std::optional<SettingsInfo> ReadSettings(std::span<const uint8_t> file) {
     }
     std::vector<uint32_t> dspParameters;
     std::vector<uint32_t> presetSizes;
-    if (!ReadRpcCurves(in, rpcs, variables, dspParameters) || !ReadDspPresets(in, presets, presetSizes) ||
+    if (!ReadRpcCurves(in, rpcs, variables, info.rpcCodes, dspParameters) || !ReadDspPresets(in, presets, presetSizes) ||
         !DspParametersExist(dspParameters, presetSizes))
         return std::nullopt;
     in.Skip(2 * blob1 + 6 * categories);
@@ -242,6 +244,17 @@ std::optional<WaveBankInfo> ReadWaveBank(std::span<const uint8_t> head, uint64_t
 
 namespace {
 
+// A sound's RPC lists, as the engine reads them: by their counts, whatever the block's length says.
+// Per-track lists of a simple sound are refused: how many its one implied track has is unclear.
+bool ReadSoundRpcs(Reader& in, uint32_t flags, bool complex, uint32_t tracks, std::vector<uint32_t>& codes) {
+    in.Skip(2);
+    if ((flags & 0x04) && !complex) return false;
+    const uint32_t lists = ((flags & 0x02) ? 1 : 0) + ((flags & 0x04) ? tracks : 0);
+    for (uint32_t list = 0; list < lists && in.Ok(); ++list)
+        for (uint32_t count = in.U8(), i = 0; i < count; ++i) codes.push_back(in.U32());
+    return in.Ok();
+}
+
 // One sound record, read as the engine reads it; its waves and markers are added to `cue`.
 bool ReadSound(Reader& in, uint32_t content, size_t categoryCount, size_t waveBankCount, CueInfo& cue) {
     const uint32_t flags = in.U8(), category = in.U16();
@@ -255,11 +268,7 @@ bool ReadSound(Reader& in, uint32_t content, size_t categoryCount, size_t waveBa
         const uint16_t wave = static_cast<uint16_t>(in.U16());
         cue.waves.push_back({static_cast<uint8_t>(in.U8()), wave});
     }
-    if (flags & 0x0E) {
-        const uint32_t length = in.U16();
-        if (length < 2) return false;
-        in.Skip(length - 2);
-    }
+    if ((flags & 0x0E) && !ReadSoundRpcs(in, flags, complex, tracks, cue.rpcCodes)) return false;
     if (flags & 0x10) {
         in.Skip(2);
         in.Skip(4 * in.U8());

@@ -29,6 +29,7 @@ struct VariableInfo {
 struct SettingsInfo {
     std::vector<std::string> categories;  // by index
     std::vector<VariableInfo> variables;  // by index, global and per-cue together
+    std::vector<uint32_t> rpcCodes;       // each RPC curve's byte offset in the file: sounds name it so
 };
 std::optional<SettingsInfo> ReadSettings(std::span<const uint8_t> file);
 
@@ -67,6 +68,7 @@ struct CueInfo {
     std::string name;
     std::vector<WaveRef> waves;  // every wave its sound plays
     std::vector<MarkerInfo> markers;
+    std::vector<uint32_t> rpcCodes;  // the settings' RPC curves its sound names; the engine finds them unchecked
 };
 
 struct SoundBankInfo {

@@ -105,6 +105,25 @@ inline banks::Bytes AdpcmWaveBank(const std::string& name, bool streaming, const
     return file;
 }
 
+// A sound bank of one complex sound with `flags` added to its sound and `block` (its RPC block)
+// put after its track count, every offset behind it moved along.
+inline banks::Bytes WithSoundBlock(const banks::Bytes& soundBank, uint8_t flags, const banks::Bytes& block) {
+    banks::Bytes file = soundBank;
+    const uint32_t sound = GetU32(file, 70), at = sound + 10, moved = static_cast<uint32_t>(block.size());
+    const uint32_t tracks = file[sound + 9];
+    file[sound] |= flags;
+    file.insert(file.begin() + at, block.begin(), block.end());
+    for (const size_t offset : {34, 38, 42, 50, 54, 58, 62, 66}) {
+        const uint32_t value = GetU32(file, offset);
+        if (value != 0xFFFFFFFF && value > sound) PutU32(file, offset, value + moved);
+    }
+    for (uint32_t track = 0; track < tracks; ++track) {
+        const size_t eventsAt = at + moved + 9 * track + 1;
+        PutU32(file, eventsAt, GetU32(file, eventsAt) + moved);
+    }
+    return file;
+}
+
 // Overwrites the NUL after a 63-byte name, wherever it stands in the file, so the name fills its
 // 64-byte field. False when the name is not there.
 inline bool FillNameField(banks::Bytes& file, const std::string& name63) {

@@ -150,6 +150,77 @@ TEST(AudioContentLimits, DamagedSettingsThatPassTheChecksRunOnTheEngine) {
     EXPECT_GT(accepted, 0u);
 }
 
+// Sounds name RPC curves by their offsets in the settings; the engine reads the lists by their
+// counts, not by the block's length, and crashes at play on an offset that is no curve's.
+TEST(AudioContentLimits, TheRpcCurvesASoundNamesMustExist) {
+    const banks::Settings settings = banks::MinimalSettings();
+    const banks::Bytes curves = audio_fixtures::SettingsWithDsp(settings, {{0, 0, 2}, {0, 1, 1}}, {});
+    const uint32_t first = 159, second = 159 + 5 + 18;
+    const banks::WaveBank waves{"Waves", false, {banks::Tone(440, 50)}};
+    banks::Cue cue;
+    cue.name = "C";
+    cue.plays = {{"Waves", 0, 0, 0}};
+    const banks::Bytes plain = *banks::BuildSoundBank({"S", {cue}}, settings, {waves});
+    auto list = [](std::vector<uint32_t> codes) {
+        banks::Bytes bytes{static_cast<uint8_t>(codes.size())};
+        for (const uint32_t code : codes)
+            for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<uint8_t>(code >> (8 * i)));
+        return bytes;
+    };
+    auto block = [](uint16_t length, std::vector<banks::Bytes> lists) {
+        banks::Bytes bytes{static_cast<uint8_t>(length), static_cast<uint8_t>(length >> 8)};
+        for (const banks::Bytes& part : lists) bytes.insert(bytes.end(), part.begin(), part.end());
+        return bytes;
+    };
+    struct Case {
+        const char* what;
+        uint8_t flags;
+        banks::Bytes block;
+        bool plays;
+    };
+    const std::vector<Case> cases = {
+        {"a sound curve", 0x02, block(7, {list({first})}), true},
+        {"sound and track curves", 0x06, block(16, {list({first, second}), list({second})}), true},
+        {"a block that only opens", 0x08, block(2, {}), true},
+        {"a length the engine does not heed", 0x02, block(99, {list({first})}), true},
+        {"an offset that is no curve's", 0x02, block(7, {list({first + 1})}), false},
+        {"a track curve that is none", 0x04, block(7, {list({12345})}), false},
+        {"bytes past the lists, counted in the length", 0x02, block(11, {list({first}), {0xFF, 0xFF, 0xFF, 0xFF}}),
+         false},
+    };
+    const auto engine = platform::CreateAudioEngine();
+    ASSERT_TRUE(engine->Initialize(curves));
+    const banks::Bytes waveImage = *banks::BuildWaveBank(waves);
+    ASSERT_NE(engine->CreateInMemoryWaveBank(waveImage), 0u);
+    for (const Case& test : cases) {
+        const platform::SoundBankId bank = engine->CreateSoundBank(audio_fixtures::WithSoundBlock(plain, test.flags, test.block));
+        EXPECT_EQ(bank != 0, test.plays) << test.what;
+        if (!bank) continue;
+        EXPECT_TRUE(engine->PlayCue(bank, 0)) << test.what;
+        Work(*engine, 10);
+        engine->DestroySoundBank(bank);
+    }
+}
+
+// The engine reads an in-memory bank through a stream of a signed 32-bit length: 2^32 bytes reach it
+// as 0 and crash it.
+TEST(AudioContentLimits, InMemoryBanksMustFitTheEnginesStream) {
+    const banks::Bytes bank = *banks::BuildWaveBank({"Waves", false, {banks::Tone(440, 50)}});
+    const size_t mapped = size_t{1} << 32;
+    void* memory = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    ASSERT_NE(memory, MAP_FAILED);
+    std::memcpy(memory, bank.data(), bank.size());
+    {
+        const auto engine = platform::CreateAudioEngine();
+        ASSERT_TRUE(engine->Initialize(*banks::BuildSettings(banks::MinimalSettings())));
+        const auto* bytes = static_cast<const uint8_t*>(memory);
+        for (const size_t size : {size_t{1} << 31, mapped})
+            EXPECT_EQ(engine->CreateInMemoryWaveBank({bytes, size}), 0u) << size;
+        EXPECT_NE(engine->CreateInMemoryWaveBank({bytes, (size_t{1} << 31) - 1}), 0u);
+    }
+    munmap(memory, mapped);
+}
+
 // The waves the damaged wave banks hold, and a sound bank with a cue for each.
 struct PlayedWaves {
     banks::Settings settings = banks::MinimalSettings();

@@ -8,6 +8,8 @@
 #include "net/NetManager.h"
 #include "platform/Framework.h"
 #include "platform/MessageBox.h"
+#include "scene/Layer.h"
+#include "scene/LuaScene.h"
 #include "scene/MouseCursor.h"
 #include "scene/OverlayManager.h"
 #include "scene/ResourceCache.h"
@@ -17,6 +19,7 @@
 #include "script/ScriptManager.h"
 
 #include <cstdio>
+#include <optional>
 
 int RunApplication(int argc, char** argv) {
     // What scripts print reaches a pipe or a log file line by line, as the game goes, not at exit.
@@ -38,10 +41,27 @@ bool InitApp(int argc, char** argv) {
     if (!platform::HasWindow()) return false;
     platform::SetWindowText(u"Loading...");
     platform::CreateDevice(kScreenWidth, kScreenHeight, true, IsDeviceAcceptable, ModifyDeviceSettings);
+    if (!CreateServices()) return false;
+    RunStartScripts();
+    return true;
+}
+
+namespace {
+
+std::optional<Vector> ActiveCameraCentre() {
+    const LuaScene* scene = ActiveScene();
+    return scene ? std::optional<Vector>(scene->camera.centre) : std::nullopt;
+}
+
+}  // namespace
+
+bool CreateServices() {
     TheCueManager = new CueManager();
     TheInputManager = new InputManager();
     TheResourceCache = new ResourceCache();
     TheAudioManager = new AudioManager();
+    // 3D cues are heard from the active scene's camera.
+    TheAudioManager->listener = ActiveCameraCentre;
     if (!TheAudioManager->Init()) {
         platform::ShowMessageBox(
             "ERROR",
@@ -58,9 +78,12 @@ bool InitApp(int argc, char** argv) {
     TheVoice = SpeechVoice::Create().release();
     SpeechAvailable = TheVoice != nullptr;
     if (TheVoice) TheVoice->Speak("");
+    return true;
+}
+
+void RunStartScripts() {
     TheScriptManager->Init();
     MouseCursorEnabled = false;
     // After the scripts: "default" is read from the definitions they made.
     if (TheMouseCursor) TheMouseCursor->Init();
-    return true;
 }

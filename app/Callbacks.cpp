@@ -1,6 +1,5 @@
 #include "app/Callbacks.h"
 
-#include "app/Globals.h"
 #include "audio/AudioManager.h"
 #include "audio/SpeechVoice.h"
 #include "gui/GUIManager.h"
@@ -84,13 +83,17 @@ void OnFrameMove(double, float dt) {
         const platform::Point cursor = platform::GetCursorPos();
         TheMouseCursor->SetPosition({static_cast<float>(cursor.x), static_cast<float>(cursor.y), 0});
     }
+    UpdateGame(dt);
+    platform::SetWindowText(FrameTitle(GameTitle, DrawDebugEnabled, platform::GetFPS()));
+}
+
+void UpdateGame(float dt) {
     if (ThePlay) ThePlay->Update(dt);
     // The safe point: no walk of the update stands on what the scripts destroyed any more.
     FreeBuried();
     // Its "SMarker" shouts run scripts, before the ignores they ask for are applied.
     if (TheAudioManager) TheAudioManager->Update();
     if (TheCueManager) TheCueManager->ApplyPendingIgnores();
-    platform::SetWindowText(FrameTitle(GameTitle, DrawDebugEnabled, platform::GetFPS()));
 }
 
 std::u16string FrameTitle(const std::u16string& title, bool debug, float framesPerSecond) {
@@ -100,17 +103,7 @@ std::u16string FrameTitle(const std::u16string& title, bool debug, float framesP
     return title + u" FPS: " + std::u16string(digits.begin(), digits.end());
 }
 
-void SetFrameRenderState() {
-    namespace device = platform::device;
-    // Pre-transformed, alpha-blended 2D drawing: colour and alpha are each texture times vertex colour.
-    device::SetAlphaBlendEnable(true);
-    device::SetBlend(platform::Blend::SrcAlpha, platform::Blend::InvSrcAlpha);
-    platform::TextureStage stage;
-    stage.alphaArg1 = platform::TextureArg::Texture;
-    stage.colorOp = platform::TextureOp::Modulate;
-    stage.alphaOp = platform::TextureOp::Modulate;
-    device::SetTextureStage(stage);
-}
+void SetFrameRenderState() { platform::device::SetAlphaBlendedDrawing(); }
 
 void OnFrameRender(double, float dt) {
     namespace device = platform::device;

@@ -10,6 +10,9 @@ platform::FrameworkCallbacks EngineCallbacks();
 platform::FrameworkCallbacks ShieldCallbacks(platform::FrameworkCallbacks callbacks);
 
 void OnFrameMove(double timeSeconds, float dtSeconds);
+// The frame move's update of the game: the game object's update (global processes, then the
+// active scene), the safe point, the audio manager's work and markers, the pending cue ignores.
+void UpdateGame(float dtSeconds);
 void OnFrameRender(double timeSeconds, float dtSeconds);
 // The fixed-function state every frame starts from; drawing tests set it the same way.
 void SetFrameRenderState();

@@ -13,25 +13,6 @@
 #include "script/LuaPlay.h"
 #include "script/ScriptManager.h"
 
-std::u16string GameTitle;
-bool SpeechAvailable = true;
-bool DrawDebugEnabled = false;
-bool MouseCursorEnabled = false;
-bool SquareTexturesOnly = false;
-bool PowerOfTwoTexturesOnly = false;
-
-CueManager* TheCueManager = nullptr;
-InputManager* TheInputManager = nullptr;
-ScriptManager* TheScriptManager = nullptr;
-LuaPlay* ThePlay = nullptr;
-ResourceCache* TheResourceCache = nullptr;
-MouseCursor* TheMouseCursor = nullptr;
-OverlayManager* TheOverlayManager = nullptr;
-AudioManager* TheAudioManager = nullptr;
-SpeechVoice* TheVoice = nullptr;
-GUIManager* TheGUIManager = nullptr;
-NetManager* TheNetManager = nullptr;
-
 namespace {
 
 template <typename T>

@@ -1,6 +1,5 @@
 #include "audio/AudioEmitter.h"
 
-#include "app/Globals.h"
 #include "audio/AudioManager.h"
 
 AudioEmitter::~AudioEmitter() {

@@ -1,6 +1,5 @@
 // Banks, global variables, background music, category volume, the 3D and linger switches, and the
 // sound cues of actors, props and stars. Nothing here reports a failure to the script.
-#include "app/Globals.h"
 #include "audio/AudioManager.h"
 #include "scene/Sprite.h"
 #include "script/LuaArgs.h"

@@ -1,14 +1,14 @@
 #include "audio/AudioManager.h"
 
-#include "app/Globals.h"
 #include "platform/Framework.h"
 #include "platform/MessageBox.h"
-#include "scene/LuaScene.h"
 #include "script/CueManager.h"
 
 #include <algorithm>
 #include <chrono>
 #include <thread>
+
+AudioManager* TheAudioManager = nullptr;
 
 namespace {
 
@@ -23,6 +23,13 @@ constexpr size_t kMaxSettingsBytes = 16u << 20;
 constexpr size_t kMaxSoundBankBytes = 64u << 20;
 
 std::string BankPath(const std::string& name, const char* extension) { return "Resources\\Audio\\" + name + extension; }
+
+// The whole file, or nothing when it holds more than `maxBytes`.
+std::optional<std::string> ReadWhole(const std::string& path, size_t maxBytes) {
+    auto file = platform::ReadFile(path, maxBytes + 1);
+    if (file && file->size() > maxBytes) return std::nullopt;
+    return file;
+}
 
 // The seconds after the start of the play at which a marker's shout number `shout` (from 0) is due.
 double MarkerDue(const platform::AudioMarker& marker, uint32_t shout) {
@@ -49,7 +56,7 @@ bool AudioManager::Init() {
         return false;
     }
     // An unreadable or oversized file starts the engine without settings.
-    const auto file = platform::ReadFile(*path, kMaxSettingsBytes);
+    const auto file = ReadWhole(*path, kMaxSettingsBytes);
     const std::string settings = file.value_or(std::string());
     const auto* bytes = reinterpret_cast<const uint8_t*>(settings.data());
     if (!engine_->Initialize({bytes, settings.size()}) || !engine_->Initialize3D()) return false;
@@ -67,19 +74,16 @@ void AudioManager::Update() {
         if (TheCueManager) TheCueManager->ShoutCue("SMarker", {value});
 }
 
-Vector AudioManager::ListenerPosition() const {
-    const LuaScene* scene = ActiveScene();
-    return scene ? scene->camera.centre : Vector{};
-}
+std::optional<Vector> AudioManager::Listener() const { return listener ? listener() : std::nullopt; }
 
 void AudioManager::Place3DCues() {
     // Without an active scene there is no listener to place the cues for.
-    if (!ActiveScene()) return;
-    const Vector listener = ListenerPosition();
+    const std::optional<Vector> heardFrom = Listener();
+    if (!heardFrom) return;
     for (Audio3DCueSlot& slot : cueSlots_) {
         if (!slot.active) continue;
         if (slot.position) slot.lastPosition = *slot.position;
-        engine_->Apply3D(slot.cue, listener, slot.lastPosition);
+        engine_->Apply3D(slot.cue, *heardFrom, slot.lastPosition);
     }
 }
 
@@ -192,7 +196,7 @@ bool AudioManager::LoadStreamingWaveBank(const std::string& name) {
 bool AudioManager::LoadSoundBank(const std::string& name) {
     if (!initialised_ || soundBanks_.count(name)) return false;
     const auto path = platform::FindMediaFile(BankPath(name, ".xsb"));
-    const auto image = path ? platform::ReadFile(*path, kMaxSoundBankBytes) : std::nullopt;
+    const auto image = path ? ReadWhole(*path, kMaxSoundBankBytes) : std::nullopt;
     if (!image) return false;
     const auto* bytes = reinterpret_cast<const uint8_t*>(image->data());
     const platform::SoundBankId bank = engine_->CreateSoundBank({bytes, image->size()});
@@ -256,7 +260,7 @@ bool AudioManager::Play3DCue(const std::string& bank, uint16_t index, const Vect
     slot->cue = cue;
     slot->position = position;
     slot->lastPosition = position ? *position : Vector{};
-    const bool placed = engine_->Apply3D(cue, ListenerPosition(), slot->lastPosition);
+    const bool placed = engine_->Apply3D(cue, Listener().value_or(Vector{}), slot->lastPosition);
     // A cue that does not start would hold its slot for ever.
     if (!engine_->PlayPreparedCue(cue)) {
         engine_->DestroyCue(cue);

@@ -9,9 +9,11 @@
 #include "platform/Files.h"
 
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +42,10 @@ public:
     // Every frame: 3D positions every second frame, the engine's work, finished cues, markers.
     // The markers' "SMarker" shouts come last, so their handlers may do anything here.
     void Update();
+
+    // Where the listener of 3D cues stands: start-up answers with the active scene's camera centre.
+    // None (unset, or no active scene): new 3D cues are placed from the origin, playing ones stay.
+    std::function<std::optional<Vector>()> listener;
 
     bool LoadWaveBank(const std::string& name);
     // Returns once the engine has prepared the bank, or fails after a few seconds without it.
@@ -94,7 +100,7 @@ private:
     };
 
     const platform::SoundBankId* FindSoundBank(const std::string& bank) const;
-    Vector ListenerPosition() const;
+    std::optional<Vector> Listener() const;
     void Place3DCues();
     // Frees the slots of stopped cues and destroys the cues no one keeps any more.
     void ReapStoppedCues();
@@ -122,3 +128,7 @@ private:
     // Last, so it shuts down before the images it plays from are unmapped.
     std::unique_ptr<platform::AudioEngine> engine_;
 };
+
+// Made and started after the texture cache; a failed start ends start-up. Deleted after every
+// script object, whose sound cues read its linger flag while they die.
+extern AudioManager* TheAudioManager;

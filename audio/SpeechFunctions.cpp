@@ -1,5 +1,4 @@
 // Speak and SpeakFile: asynchronous, in order, nothing at all while speech is unavailable.
-#include "app/Globals.h"
 #include "audio/SpeechVoice.h"
 #include "script/LuaArgs.h"
 #include "script/ScriptFunctions.h"

@@ -4,7 +4,8 @@
 #include "platform/SpeechMarkup.h"
 #include "platform/Text.h"
 
-#include <filesystem>
+SpeechVoice* TheVoice = nullptr;
+bool SpeechAvailable = true;
 
 std::unique_ptr<SpeechVoice> SpeechVoice::Create() {
     auto voice = platform::CreateVoice();
@@ -13,36 +14,21 @@ std::unique_ptr<SpeechVoice> SpeechVoice::Create() {
 
 void SpeechVoice::Speak(const std::string& text) {
     // Through UTF-16 and back, so the voice sees valid UTF-8 only.
-    const std::string clean = platform::Utf16ToUtf8(platform::Utf8ToUtf16(text));
-    if (!platform::IsSpeechMarkup(clean)) {
-        voice_->Speak(clean, false);
-        return;
-    }
-    platform::SpeechMarkup markup = platform::TranslateSpeechMarkup(clean, nextMark_);
-    for (std::string& name : markup.bookmarks) bookmarks_[platform::MarkName(nextMark_++)] = std::move(name);
-    voice_->Speak(markup.ssml, true);
+    std::string clean = platform::Utf16ToUtf8(platform::Utf8ToUtf16(text));
+    if (platform::IsSpeechMarkup(clean))
+        voice_->Speak(platform::TranslateSpeechMarkup(clean));
+    else
+        voice_->Speak({{std::move(clean), {}}});
 }
 
 bool SpeechVoice::SpeakFile(const std::string& gamePath) {
-    std::error_code error;
-    const auto size = std::filesystem::file_size(platform::NativePath(gamePath), error);
-    if (error || size > kMaxFileBytes) return false;
-    const auto bytes = platform::ReadFile(gamePath);
-    if (!bytes) return false;
+    const auto bytes = platform::ReadFile(gamePath, kMaxFileBytes + 1);
+    if (!bytes || bytes->size() > kMaxFileBytes) return false;
     Speak(DecodeSpeechText(*bytes));
     return true;
 }
 
-std::vector<std::string> SpeechVoice::TakeBookmarks() {
-    std::vector<std::string> names;
-    for (const std::string& mark : voice_->TakeMarks()) {
-        const auto found = bookmarks_.find(mark);
-        if (found == bookmarks_.end()) continue;
-        names.push_back(std::move(found->second));
-        bookmarks_.erase(found);
-    }
-    return names;
-}
+std::vector<std::string> SpeechVoice::TakeBookmarks() { return voice_->TakeMarks(); }
 
 std::string DecodeSpeechText(const std::string& bytes) {
     const auto unit = [&](size_t at, bool bigEndian) {

@@ -4,8 +4,7 @@
 // Everything here runs on the main thread.
 #include "platform/Voice.h"
 
-#include <cstdint>
-#include <map>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,16 +21,20 @@ public:
     // UTF-8; a text that starts with '<' is markup.
     void Speak(const std::string& text);
     // The file's text: UTF-8 or UTF-16 after a byte-order mark, else UTF-8. False when it cannot be
-    // read or is larger than kMaxFileBytes.
+    // read or is larger than kMaxFileBytes, whatever size it claims: no more than one byte past
+    // that is read.
     bool SpeakFile(const std::string& gamePath);
     // The names of the bookmarks the voice reached since the last call, in order.
     std::vector<std::string> TakeBookmarks();
 
 private:
     std::unique_ptr<platform::Voice> voice_;
-    std::map<std::string, std::string> bookmarks_;  // a mark's name -> the bookmark's, until it is reached
-    uint64_t nextMark_ = 1;
 };
+
+// Made after the game object; null while SpeechAvailable is false. Deleted first at shutdown.
+extern SpeechVoice* TheVoice;
+// Whether a voice could be had (espeak-ng and its data); without one Speak and SpeakFile do nothing.
+extern bool SpeechAvailable;
 
 // The text of a speech file's bytes, as UTF-8 (invalid sequences become U+FFFD).
 std::string DecodeSpeechText(const std::string& bytes);

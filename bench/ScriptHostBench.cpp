@@ -1,6 +1,5 @@
 // The hot paths of the script host: a process update (one protected call into Lua) and a shout
 // to many listeners. Run: build/release/bench/proscenium_bench
-#include "app/Globals.h"
 #include "script/CueManager.h"
 #include "script/LuaPlay.h"
 #include "script/LuaProcess.h"

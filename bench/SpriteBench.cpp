@@ -4,7 +4,6 @@
 // Each reports microseconds per sprite ("us_per_sprite").
 // Run: build/release/bench/proscenium_bench --benchmark_filter=Sprite
 #include "app/Callbacks.h"
-#include "app/Globals.h"
 #include "platform/Device.h"
 #include "platform/Framework.h"
 #include "platform/Image.h"
@@ -69,7 +68,7 @@ struct Bunnies {
         : host(std::map<std::string, std::string>{{"Resources/main.lua", kMain},
                                                   {"Resources/Sprites/Bunny/Bunny.lua",
                                                    "AddAnimation('Bunny', 'a', 1, 32, 32, 0, 0, 1)"}},
-               HostGlobals::Options{.withResourceCache = true, .withDevice = withDevice}) {
+               HostGlobals::Options{.withDevice = withDevice}) {
         platform::Image bunny{32, 32, {}};
         bunny.pixels.assign(32 * 32, 0xFFFFFFFF);
         platform::SavePng(bunny, "Resources/Sprites/Bunny/a.png");

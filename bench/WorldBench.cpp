@@ -2,7 +2,6 @@
 // actors that each move in their own Lua _Update, split into update, collisions and render.
 // Run: build/release/bench/proscenium_bench --benchmark_filter='Collision|Frame'
 #include "app/Callbacks.h"
-#include "app/Globals.h"
 #include "platform/Device.h"
 #include "platform/Framework.h"
 #include "platform/Image.h"
@@ -40,7 +39,7 @@ struct World {
     explicit World(bool withDevice)
         : host(std::map<std::string, std::string>{{"Resources/main.lua", kMain},
                                                   {"Resources/Sprites/Dot/readme.txt", ""}},
-               HostGlobals::Options{.withResourceCache = true, .withDevice = withDevice}) {
+               HostGlobals::Options{.withDevice = withDevice}) {
         platform::Image dot{8, 8, {}};
         dot.pixels.assign(64, 0xFFFFFFFF);
         platform::SavePng(dot, "Resources/Sprites/Dot/a.png");

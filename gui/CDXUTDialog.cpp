@@ -1,6 +1,5 @@
 #include "gui/CDXUTDialog.h"
 
-#include "app/Globals.h"
 #include "gui/CDXUTButton.h"
 #include "gui/CDXUTCheckBox.h"
 #include "gui/CDXUTComboBox.h"
@@ -372,8 +371,12 @@ size_t CDXUTDialog::IndexAfter(const CDXUTControl* control, size_t at) const {
     return std::min(at, controls_.size());
 }
 
+bool CDXUTDialog::SoftwareCursorOn() const {
+    return manager_ && manager_->system.softwareCursorOn && manager_->system.softwareCursorOn();
+}
+
 bool CDXUTDialog::HandleMouseMessage(const platform::Message& message) {
-    if (!MouseCursorEnabled || !mouseInput_) return false;
+    if (!SoftwareCursorOn() || !mouseInput_) return false;
     const platform::Point point{platform::SaturatedSub(platform::LowWordSigned(message.lParam), x_),
                                 platform::SaturatedSub(platform::HighWordSigned(message.lParam), y_)};
     if (CDXUTControl* focus = FocusedHere(); focus && focus->GetEnabled()) {
@@ -400,7 +403,7 @@ bool CDXUTDialog::HandleMouseMessage(const platform::Message& message) {
 }
 
 void CDXUTDialog::OnMouseMove(platform::Point point) {
-    CDXUTControl* under = MouseCursorEnabled ? GetControlAtPoint(point) : nullptr;
+    CDXUTControl* under = SoftwareCursorOn() ? GetControlAtPoint(point) : nullptr;
     if (under == mouseOver_) return;
     if (mouseOver_) mouseOver_->OnMouseLeave();
     mouseOver_ = under;

@@ -3,7 +3,7 @@
 // dispatches window messages to them, tracks the keyboard focus (one control of all dialogs) and
 // the control under the mouse, draws them every frame, and reports their events to one callback.
 //
-// Mouse messages are refused while the software cursor is disabled (MouseCursorEnabled); a mouse
+// Mouse messages are refused while the software cursor is off (GUISystem::softwareCursorOn); a mouse
 // message is offered to every enabled control under the point in list order until one handles it;
 // a picture never consumes a mouse message, so decoration never blocks the controls around it.
 //
@@ -195,6 +195,7 @@ private:
 
     CDXUTControl* FocusedHere() const;
     bool HandleKeyMessage(const platform::Message& message);
+    bool SoftwareCursorOn() const;
     bool HandleMouseMessage(const platform::Message& message);
     // Where a walk goes on after calling the control it found at `at`.
     size_t IndexAfter(const CDXUTControl* control, size_t at) const;

@@ -42,6 +42,9 @@ struct GUISystem {
     std::function<bool(int virtualKey)> isKeyDown;  // the key is held now
     std::function<void(bool captured)> setMouseCapture;
     std::function<bool()> automation;  // the -automation option: keyboard input on at the first key or click
+    // Whether the software cursor is on; mouse messages reach the dialogs only then. Not a platform
+    // service: the GUI manager answers it from the cursor's flag, and unset it answers no.
+    std::function<bool()> softwareCursorOn;
     // The clock (seconds) the edit box's caret blinks by and the scroll bars' held arrows repeat
     // by; for the edit box the time between caret toggles, and the clipboard, whose reads
     // (nullopt) and writes (false) can fail.

@@ -1,7 +1,6 @@
 // What the controls of a GUI hold: texts, checked states, slider values, the items and selection
 // of combo boxes and list boxes, edit box texts, and the focus, enabled and visible flags.
 // Changes that make a control report an event raise its cue before the function returns.
-#include "app/Conversions.h"
 #include "gui/CDXUTButton.h"
 #include "gui/CDXUTCheckBox.h"
 #include "gui/CDXUTComboBox.h"
@@ -11,6 +10,7 @@
 #include "gui/CDXUTSlider.h"
 #include "gui/CDXUTStatic.h"
 #include "gui/GUIScripting.h"
+#include "platform/Text.h"
 
 #include <lua.hpp>
 
@@ -29,7 +29,7 @@ std::optional<std::string> ItemDataAt(const LuaArgs& args) {
 template <typename Item>
 int PushItem(lua_State* L, int index, const Item& item) {
     PushNumber(L, index);
-    PushText(L, WStringToString(item.text));
+    PushText(L, platform::Utf16ToUtf8(item.text.c_str()));
     if (!item.data) return 2;
     return 2 + PushText(L, *item.data);
 }
@@ -197,7 +197,7 @@ int ListBoxScrollBarSetVisibility(lua_State* L) {
 int EditBoxGetText(lua_State* L) {
     const LuaArgs args(L);
     const auto* box = ControlAt<CDXUTEditBox>(args, DXUTControlType::EditBox);
-    return box ? PushText(L, WStringToString(box->GetText())) : PushNil(L);
+    return box ? PushText(L, platform::Utf16ToUtf8(box->GetText().c_str())) : PushNil(L);
 }
 
 // A text longer than the box takes is refused whole, and the box keeps its text.

@@ -29,16 +29,7 @@ public:
     void Begin() override {
         saved_ = device::GetDrawState();
         drawing_ = true;
-        device::SetAlphaBlendEnable(true);
-        device::SetBlend(platform::Blend::SrcAlpha, platform::Blend::InvSrcAlpha);
-        platform::TextureStage stage;
-        stage.colorOp = platform::TextureOp::Modulate;
-        stage.colorArg1 = platform::TextureArg::Texture;
-        stage.colorArg2 = platform::TextureArg::Diffuse;
-        stage.alphaOp = platform::TextureOp::Modulate;
-        stage.alphaArg1 = platform::TextureArg::Texture;
-        stage.alphaArg2 = platform::TextureArg::Diffuse;
-        device::SetTextureStage(stage);
+        device::SetAlphaBlendedDrawing();
     }
 
     void End() override {

@@ -1,6 +1,5 @@
 // GUIs and their controls: creation, the dialog's place, size, caption and flags, saving, hiding
 // and restoring the visibility of all GUIs, and the removal, place and size of controls.
-#include "app/Globals.h"
 #include "gui/CDXUTDialog.h"
 #include "gui/CDXUTListBox.h"
 #include "gui/GUIManager.h"

@@ -1,6 +1,7 @@
 #include "gui/GUIManager.h"
 
 #include "gui/LuaGUI.h"
+#include "scene/MouseCursor.h"
 #include "script/ObjectCreation.h"
 #include "script/ScriptManager.h"
 
@@ -8,7 +9,11 @@
 #include <limits>
 #include <memory>
 
+GUIManager* TheGUIManager = nullptr;
+
 int LastGUITextureIndex = 0;
+
+GUIManager::GUIManager() { resourceManager.system.softwareCursorOn = [] { return MouseCursorEnabled; }; }
 
 GUIManager::~GUIManager() {
     for (const auto& [name, id] : guis)

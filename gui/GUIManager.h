@@ -26,7 +26,8 @@ extern int LastGUITextureIndex;
 
 class GUIManager {
 public:
-    GUIManager() = default;
+    // Its dialogs take mouse messages while the software cursor is on (MouseCursorEnabled).
+    GUIManager();
     // Deletes every GUI a name maps to, in name order.
     ~GUIManager();
     GUIManager(const GUIManager&) = delete;
@@ -66,3 +67,7 @@ public:
     CDXUTDialogResourceManager resourceManager;
     std::deque<std::list<std::pair<int, bool>>> visibilityStack;
 };
+
+// The GUIs with what their dialogs share (fonts, textures, the renderer). Made before start-up,
+// since the first device comes up before any script runs.
+extern GUIManager* TheGUIManager;

@@ -1,6 +1,5 @@
 #include "gui/GUIScripting.h"
 
-#include "app/Globals.h"
 #include "gui/GUIManager.h"
 
 LuaGUI* GUIAt(const LuaArgs& args) { return TheGUIManager ? TheGUIManager->FindGUI(args.Name(1)) : nullptr; }

@@ -2,7 +2,6 @@
 // colours of elements, text and caret colours, and rectangles and lines drawn onto a GUI.
 //
 // A colour channel is the low 8 bits of the number truncated toward zero (300 is 44, -1 is 255).
-#include "app/Globals.h"
 #include "common/Color.h"
 #include "gui/CDXUTButton.h"
 #include "gui/CDXUTEditBox.h"

@@ -1,6 +1,5 @@
 #include "gui/LuaGUI.h"
 
-#include "app/Globals.h"
 #include "script/CueManager.h"
 
 #include <limits>

@@ -1,6 +1,5 @@
 // Networking: starting and ending it, hosting, connecting and disconnecting over TCP, sending cues
 // to every connection, to all but one address or to one, and UDP ports and datagrams.
-#include "app/Globals.h"
 #include "net/NetManager.h"
 #include "script/LuaArgs.h"
 #include "script/ScriptFunctions.h"

@@ -1,11 +1,11 @@
 #include "net/NetManager.h"
 
-#include "app/Globals.h"
-#include "platform/Messages.h"
 #include "script/CueManager.h"
 
 #include <algorithm>
 #include <iterator>
+
+NetManager* TheNetManager = nullptr;
 
 namespace sockets = platform::net;
 namespace event = platform::net::event;
@@ -27,8 +27,6 @@ void Raise(const std::string& cue, ScriptArgs values = {}) {
 bool ValidPort(int port) { return port >= 0 && port <= 65535; }
 
 sockets::Address At(uint32_t ip, int port) { return {ip, static_cast<uint16_t>(port)}; }
-
-void PostWrite(sockets::Socket socket) { platform::PostMessage({platform::msg::Socket, socket, event::Write}); }
 
 uint32_t LittleEndian32(const unsigned char* bytes) {
     return uint32_t{bytes[0]} | uint32_t{bytes[1]} << 8 | uint32_t{bytes[2]} << 16 | uint32_t{bytes[3]} << 24;
@@ -139,13 +137,13 @@ bool NetManager::SendCueTo(const std::string& cue, const ScriptArgs& values, con
     return true;
 }
 
+// What the socket takes goes out at once, so a peer that reads as it can never sees its queue fill;
+// the bound holds what is still waiting after that.
 bool NetManager::Enqueue(Socket socket, Connection& connection, const OutMessage& message) {
-    if (connection.queuedBytes + message.length > kMaxQueuedBytes) return false;
     connection.queue.push_back(message);
     connection.queuedBytes += message.length;
-    // The bytes go out from the message loop, after the script that sent them has returned.
-    PostWrite(socket);
-    return true;
+    SendQueued(socket);
+    return connection.queuedBytes <= kMaxQueuedBytes;
 }
 
 bool NetManager::OnSocketMessage(Socket socket, int64_t eventWord) {

@@ -23,7 +23,8 @@ class NetManager {
 public:
     using Socket = platform::net::Socket;
 
-    // What may wait in one connection's send queue.
+    // What may wait unsent in one connection's send queue once a send has given the socket what
+    // it takes.
     static constexpr size_t kMaxQueuedBytes = size_t{16} << 20;
     // What one notification takes before the frame goes on: reads of a connection, each of up to
     // kReadSize bytes that may hold many messages, or datagrams of a port.
@@ -96,3 +97,5 @@ private:
     std::map<int, Socket> udpSockets;          // port -> listening socket
     std::map<Socket, int> udpPorts;            // listening socket -> port
 };
+
+extern NetManager* TheNetManager;  // every socket; null before start-up and after shutdown

@@ -1,6 +1,5 @@
 #include "particles/LuaParticleSystem.h"
 
-#include "app/Globals.h"
 #include "scene/Layer.h"
 #include "scene/LuaScene.h"
 #include "script/Graveyard.h"

@@ -1,6 +1,5 @@
 #include "particles/ParticleEmitter.h"
 
-#include "app/Globals.h"
 #include "common/Color.h"
 #include "particles/LuaParticleSystem.h"
 #include "platform/Files.h"

@@ -102,8 +102,8 @@ constexpr GLuint kSizeAttribute = 1;
 
 // Only the size needs a program: everything after the vertex stage stays fixed-function, so the
 // texture-stage combiners apply to point sprites as they do to quads. A point of even size on a
-// pixel centre has its edges, and its texel edges, on pixel centres too: the original device took
-// the top row and left column, and at each pixel centre the texel right of and below it. Moving
+// pixel centre has its edges, and its texel edges, on pixel centres too: this device takes the top
+// row and left column, and at each pixel centre the texel right of and below it. Moving
 // every point up and left by 1/64 pixel (above the rasteriser's snapping, far below anything
 // visible) makes GL decide both the same way.
 const char* const kPointSpriteShader = R"(#version 120
@@ -128,8 +128,8 @@ void BuildPointSpriteProgram() {
     GLint linked = GL_FALSE;
     glGetProgramiv(program, GL_LINK_STATUS, &linked);
     pointProgram = linked == GL_TRUE ? program : 0;
-    // Texture coordinates run across each point from its top-left corner (GL's default origin for
-    // point sprites is the upper left), as on the original device.
+    // Texture coordinates run across each point from its top-left corner, the texture's top row at
+    // the top (GL's default origin for point sprites is the upper left).
     glTexEnvi(GL_POINT_SPRITE, GL_COORD_REPLACE, GL_TRUE);
 }
 
@@ -314,6 +314,19 @@ void SetTextureStage(const TextureStage& stage) {
     SetCombiner(
         {GL_COMBINE_ALPHA, GL_SOURCE0_ALPHA, GL_SOURCE1_ALPHA, GL_OPERAND0_ALPHA, GL_OPERAND1_ALPHA, GL_SRC_ALPHA},
         stage.alphaOp, stage.alphaArg1, stage.alphaArg2);
+}
+
+void SetAlphaBlendedDrawing() {
+    SetAlphaBlendEnable(true);
+    SetBlend(Blend::SrcAlpha, Blend::InvSrcAlpha);
+    TextureStage stage;
+    stage.colorOp = TextureOp::Modulate;
+    stage.colorArg1 = TextureArg::Texture;
+    stage.colorArg2 = TextureArg::Diffuse;
+    stage.alphaOp = TextureOp::Modulate;
+    stage.alphaArg1 = TextureArg::Texture;
+    stage.alphaArg2 = TextureArg::Diffuse;
+    SetTextureStage(stage);
 }
 
 void SetTexture(const Texture* texture) {

@@ -20,7 +20,7 @@ static_assert(sizeof(ScreenVertex) == 28);
 
 // One point sprite: a square of `size` pixels centred on (x, y) in screen pixels, the stage-0
 // texture stretched over it (top row at the top), tinted by the ARGB colour. The size is drawn
-// clamped to 1-64 pixels, the range of the original device.
+// clamped to 1-64 pixels, the range this device draws.
 struct PointSprite {
     float x = 0, y = 0;
     float size = 1;
@@ -92,6 +92,9 @@ bool Exists();
 void SetAlphaBlendEnable(bool enable);
 void SetBlend(Blend source, Blend destination);
 void SetTextureStage(const TextureStage& stage);
+// The state scenes and dialogs draw with: alpha blending of source alpha over the destination, and
+// colour and alpha each the texture's times the vertex colour's.
+void SetAlphaBlendedDrawing();
 void SetTexture(const Texture* texture);  // null: the vertex colour alone
 DrawState GetDrawState();
 void SetDrawState(const DrawState& drawState);

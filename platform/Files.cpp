@@ -114,13 +114,16 @@ OpenFile OpenRegularFile(const std::string& nativePath) {
     return file;
 }
 
+std::optional<std::string> ReadFile(std::string_view gamePath) { return ReadFile(gamePath, SIZE_MAX); }
+
 std::optional<std::string> ReadFile(std::string_view gamePath, size_t maxBytes) {
     const OpenFile file = OpenRegularFile(NativePath(gamePath));
     if (!file) return std::nullopt;
     std::string contents;
     char buffer[65536];
-    for (size_t read; (read = std::fread(buffer, 1, sizeof buffer, file.get())) > 0;) {
-        if (read > maxBytes - contents.size()) return std::nullopt;
+    while (contents.size() < maxBytes) {
+        const size_t read = std::fread(buffer, 1, std::min(sizeof buffer, maxBytes - contents.size()), file.get());
+        if (read == 0) break;
         contents.append(buffer, read);
     }
     if (std::ferror(file.get())) return std::nullopt;

@@ -29,9 +29,10 @@ bool FileExists(std::string_view gamePath);  // a regular file (or a link to one
 bool FolderExists(std::string_view gamePath);
 // Entry names sorted byte-wise, without "." and ".."; nullopt when the folder cannot be read.
 std::optional<std::vector<std::string>> ListFolder(std::string_view gamePath);
-// The whole file; nothing when it holds more than `maxBytes`, which is found by reading, not by the
-// size the file reports (0 for some that never end).
-std::optional<std::string> ReadFile(std::string_view gamePath, size_t maxBytes = SIZE_MAX);
+std::optional<std::string> ReadFile(std::string_view gamePath);
+// At most the first `maxBytes` bytes, whatever size the file claims (a /proc file claims 0 and may
+// not end).
+std::optional<std::string> ReadFile(std::string_view gamePath, size_t maxBytes);
 
 // A whole file mapped read-only into memory, for data used in place (audio banks). Move-only; the
 // mapping ends with the object.

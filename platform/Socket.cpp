@@ -330,6 +330,9 @@ void Close(Socket socket) {
 }
 
 std::optional<uint32_t> ResolveHost(const std::string& host) {
+    // The empty name is this machine. Its loopback address reaches every socket listening on all
+    // of its addresses, whatever networks it has, and needs no lookup of its own name.
+    if (host.empty()) return INADDR_LOOPBACK;
     addrinfo hints{};
     hints.ai_family = AF_INET;
     hints.ai_socktype = SOCK_STREAM;

@@ -110,7 +110,8 @@ int ReceiveFrom(Socket socket, void* bytes, size_t count, Address* from);
 // and what was sent still goes out.
 void Close(Socket socket);
 
-// The first IPv4 address of a host name or dotted address. Blocks while the name is looked up.
+// The first IPv4 address of a host name or dotted address; the empty name is this machine
+// (127.0.0.1). Blocks while a name is looked up.
 std::optional<uint32_t> ResolveHost(const std::string& host);
 // Dotted text: "127.0.0.1".
 std::string AddressText(uint32_t ip);

@@ -59,21 +59,6 @@ std::string DecodeEntities(std::string_view text) {
     return out;
 }
 
-std::string EscapeForSsml(std::string_view text) {
-    std::string out;
-    for (const char c : text) {
-        switch (c) {
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '&': out += "&amp;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&apos;"; break;
-            default: out += c;
-        }
-    }
-    return out;
-}
-
 // The value of attribute `name` in the inside of a tag, quoted either way; nothing when absent.
 bool AttributeValue(std::string_view tag, std::string_view name, std::string& value) {
     const std::string lower = Lower(tag);
@@ -120,15 +105,17 @@ size_t TagEnd(std::string_view text, size_t open) {
 
 bool IsSpeechMarkup(std::string_view text) { return !text.empty() && text.front() == '<'; }
 
-std::string MarkName(uint64_t number) { return "m" + std::to_string(number); }
-
-SpeechMarkup TranslateSpeechMarkup(std::string_view text, uint64_t firstMark) {
-    SpeechMarkup markup;
-    markup.ssml = "<speak>";
+std::vector<SpeechPiece> TranslateSpeechMarkup(std::string_view text) {
+    std::vector<SpeechPiece> pieces(1);
+    const auto addText = [&](std::string_view part) {
+        if (part.empty()) return;
+        if (!pieces.back().marks.empty()) pieces.emplace_back();
+        pieces.back().text += DecodeEntities(part);
+    };
     size_t at = 0;
     while (at < text.size()) {
         const size_t open = text.find('<', at);
-        markup.ssml += EscapeForSsml(DecodeEntities(text.substr(at, open - at)));
+        addText(text.substr(at, open - at));
         if (open == std::string_view::npos) break;
         // Comments may hold '>'; everything else ends at the first '>'. An unclosed tag ends the text.
         const bool comment = text.compare(open, 4, "<!--") == 0;
@@ -136,14 +123,11 @@ SpeechMarkup TranslateSpeechMarkup(std::string_view text, uint64_t firstMark) {
         if (close == std::string_view::npos) break;
         const std::string_view tag = text.substr(open + 1, close - open - 1);
         std::string name;
-        if (!comment && IsElement(tag, "bookmark") && AttributeValue(tag, "mark", name)) {
-            markup.ssml += "<mark name=\"" + MarkName(firstMark + markup.bookmarks.size()) + "\"/>";
-            markup.bookmarks.push_back(name);
-        }
+        if (!comment && IsElement(tag, "bookmark") && AttributeValue(tag, "mark", name))
+            pieces.back().marks.push_back(std::move(name));
         at = close + (comment ? 3 : 1);
     }
-    markup.ssml += "</speak>";
-    return markup;
+    return pieces;
 }
 
 }  // namespace platform

@@ -1,6 +1,5 @@
 // Actors, props and stars; sprite definitions; a sprite's animation, position, colour, rotation,
 // heading, friction, scale, flip, time scale and visibility.
-#include "app/Globals.h"
 #include "platform/MessageBox.h"
 #include "scene/Layer.h"
 #include "scene/LuaActor.h"

@@ -1,6 +1,5 @@
 #include "scene/Camera.h"
 
-#include "app/Globals.h"
 #include "scene/Sprite.h"
 #include "script/CueManager.h"
 #include "script/ScriptManager.h"

@@ -3,7 +3,6 @@
 // work on the active scene, SetCameraPosition on the active scene or a given one, the others on
 // the scene whose id comes first. A centre, a duration or a bound that is NaN or beyond the
 // floats would reach every view origin: such calls do nothing.
-#include "app/Globals.h"
 #include "scene/Camera.h"
 #include "scene/LuaScene.h"
 #include "scene/Sprite.h"

@@ -1,6 +1,5 @@
 // The software mouse cursor: its animations, position, tint, visibility and the rectangle the
 // system cursor is held to.
-#include "app/Globals.h"
 #include "platform/Framework.h"
 #include "scene/MouseCursor.h"
 #include "script/LuaArgs.h"

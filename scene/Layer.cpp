@@ -1,6 +1,5 @@
 #include "scene/Layer.h"
 
-#include "app/Globals.h"
 #include "particles/LuaParticleSystem.h"
 #include "platform/Device.h"
 #include "regions/Region.h"
@@ -11,6 +10,8 @@
 #include "script/ScriptManager.h"
 
 #include <cmath>
+
+bool DrawDebugEnabled = false;
 
 Layer::~Layer() {
     for (auto& [name, region] : regions) delete region;

@@ -69,3 +69,7 @@ private:
     // Refilled every frame, kept from frame to frame.
     DrawList drawList_;
 };
+
+// Debug drawing (DrawDebug(true)): each layer draws its regions' outlines and marks, and the window
+// title shows the frame rate.
+extern bool DrawDebugEnabled;

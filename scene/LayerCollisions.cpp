@@ -1,6 +1,5 @@
 #include "scene/LayerCollisions.h"
 
-#include "app/Globals.h"
 #include "regions/Region.h"
 #include "scene/BroadPhase.h"
 #include "scene/Layer.h"

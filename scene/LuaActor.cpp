@@ -1,6 +1,5 @@
 #include "scene/LuaActor.h"
 
-#include "app/Globals.h"
 #include "regions/Region.h"
 #include "script/CueManager.h"
 #include "script/ScriptManager.h"

@@ -1,6 +1,5 @@
 #include "scene/LuaScene.h"
 
-#include "app/Globals.h"
 #include "scene/Layer.h"
 #include "script/Graveyard.h"
 #include "script/LuaPlay.h"

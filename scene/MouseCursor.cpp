@@ -1,17 +1,19 @@
 #include "scene/MouseCursor.h"
 
-#include "app/Conversions.h"
-#include "app/Globals.h"
 #include "common/Quad.h"
 #include "platform/Files.h"
 #include "platform/Image.h"
 #include "platform/MessageBox.h"
+#include "scene/ResourceCache.h"
 #include "scene/SpriteAnimation.h"
 #include "script/LuaPlay.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+
+MouseCursor* TheMouseCursor = nullptr;
+bool MouseCursorEnabled = false;
 
 namespace {
 

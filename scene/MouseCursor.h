@@ -72,3 +72,9 @@ public:
 private:
     const CursorAnim* Current() const;
 };
+
+// Made before start-up with no animation, initialised at its end, deleted last of all.
+extern MouseCursor* TheMouseCursor;
+// The software cursor is drawn, and the mouse buttons and the wheel raise their cues, only while
+// this is set (SetMCEnabled); start-up clears it after the scripts have run.
+extern bool MouseCursorEnabled;

@@ -7,6 +7,8 @@
 
 #include <optional>
 
+OverlayManager* TheOverlayManager = nullptr;
+
 OverlayManager::OverlayManager() = default;
 
 OverlayManager::~OverlayManager() = default;

@@ -35,3 +35,5 @@ private:
     // Shows the "Error" box and gives null when the file is missing or does not load.
     std::unique_ptr<platform::Texture> LoadOverlay(const std::string& name) const;
 };
+
+extern OverlayManager* TheOverlayManager;  // null before start-up and after shutdown

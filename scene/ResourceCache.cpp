@@ -1,17 +1,37 @@
 #include "scene/ResourceCache.h"
 
-#include "app/Conversions.h"
 #include "platform/Device.h"
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
 #include "scene/SpriteAnimation.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <utility>
 
+ResourceCache* TheResourceCache = nullptr;
+bool SquareTexturesOnly = false;
+bool PowerOfTwoTexturesOnly = false;
+
 namespace {
+
+// The largest power of two not above the integer part, except that exactly 1 becomes 2 (the
+// fitting rule's one exception); 0 and what lies between 1 and 2 become 1. Negative, NaN and huge sides give 1
+// or the largest power that fits.
+float PowerOfTwoSide(float side) {
+    if (side == 1.0f) return 2.0f;
+    if (!(side >= 2.0f)) return 1.0f;
+    const double whole = std::min<double>(std::floor(side), 1u << 30);
+    long long value = static_cast<long long>(whole);
+    long long power = 1;
+    while (value > 1) {
+        value /= 2;
+        power *= 2;
+    }
+    return static_cast<float>(power);
+}
 
 void ShowLoadFailure() { platform::ShowMessageBox("bla", "TEXTURE DID NOT LOAD!"); }
 
@@ -23,6 +43,16 @@ std::optional<int> PixelSide(float side) {
 }
 
 }  // namespace
+
+TextureSize FitTextureSize(float width, float height) {
+    TextureSize size{width, height};
+    if (PowerOfTwoTexturesOnly) {
+        size.width = PowerOfTwoSide(size.width);
+        size.height = PowerOfTwoSide(size.height);
+    }
+    if (SquareTexturesOnly) size.width = size.height = std::max(size.width, size.height);
+    return size;
+}
 
 TextureResource::TextureResource(std::string fileName, float width, float height, int frameCount)
     : width_(width), height_(height), frameCount_(frameCount), fileName_(std::move(fileName)) {}

@@ -71,6 +71,20 @@ public:
     int count = 0;
 };
 
+extern ResourceCache* TheResourceCache;  // null before start-up and after shutdown
+
+// The device's texture limits, set by the device acceptance test: textures must be square, or
+// have power-of-two sides.
+extern bool SquareTexturesOnly;
+extern bool PowerOfTwoTexturesOnly;
+
+struct TextureSize {
+    float width = 0;
+    float height = 0;
+};
+// The texture size for an image of the given size under the device's square and power-of-two limits.
+TextureSize FitTextureSize(float width, float height);
+
 // The frame images of a strip: stretched to width x height, cut into frameCount bands of
 // height / frameCount rows (edges truncated), each band stretched to the fitted frame size.
 // Empty when a size is unusable (not finite, below 1 pixel, or too large to hold).

@@ -1,6 +1,5 @@
 // Creating, naming, destroying and switching scenes; their fades, flashes and overlays; the
 // processes of a scene, and the destruction of the objects a scene holds.
-#include "app/Globals.h"
 #include "scene/LuaScene.h"
 #include "script/CueManager.h"
 #include "script/LuaArgs.h"

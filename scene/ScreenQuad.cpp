@@ -1,6 +1,5 @@
 #include "scene/ScreenQuad.h"
 
-#include "app/Globals.h"
 #include "common/Color.h"
 #include "scene/OverlayManager.h"
 #include "script/CueManager.h"

@@ -1,6 +1,5 @@
 #include "scene/Sprite.h"
 
-#include "app/Globals.h"
 #include "platform/Device.h"
 #include "regions/Region.h"
 #include "scene/Camera.h"

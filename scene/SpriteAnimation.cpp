@@ -1,7 +1,5 @@
 #include "scene/SpriteAnimation.h"
 
-#include "app/Conversions.h"
-#include "app/Globals.h"
 #include "common/Quad.h"
 #include "scene/ResourceCache.h"
 

@@ -1,5 +1,4 @@
 // Subscribing objects to cues, and raising cues of the scripts' own.
-#include "app/Globals.h"
 #include "script/CueManager.h"
 #include "script/LuaArgs.h"
 #include "script/ScriptFunctions.h"

@@ -1,11 +1,12 @@
 #include "script/CueManager.h"
 
-#include "app/Globals.h"
 #include "gui/GUIManager.h"
 #include "scene/LuaScene.h"
 #include "script/LuaObject.h"
 #include "script/LuaPlay.h"
 #include "script/ScriptManager.h"
+
+CueManager* TheCueManager = nullptr;
 
 void CueManager::ListenForCue(const std::string& cue, int id) {
     const auto pending = pendingIgnores.find(cue);

@@ -42,5 +42,9 @@ private:
     std::unordered_map<int, std::set<std::string>> cuesOf_;
 };
 
+// The one cue manager, made first of start-up's services and deleted last of them: dying objects
+// drop their subscriptions through it. Null before and after.
+extern CueManager* TheCueManager;
+
 // Whether a raised event reaches this id.
 bool IsInActiveContext(int id);

@@ -1,5 +1,4 @@
 // The watched keys.
-#include "app/Globals.h"
 #include "script/InputManager.h"
 #include "script/LuaArgs.h"
 #include "script/ScriptFunctions.h"

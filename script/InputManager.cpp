@@ -1,9 +1,10 @@
 #include "script/InputManager.h"
 
-#include "app/Globals.h"
 #include "platform/Framework.h"
 #include "platform/Messages.h"
 #include "script/CueManager.h"
+
+InputManager* TheInputManager = nullptr;
 
 void InputManager::PushInput() {
     savedStates.push_back(current);

@@ -28,3 +28,5 @@ public:
     InputState current;
     std::deque<InputState> savedStates;
 };
+
+extern InputManager* TheInputManager;  // null before start-up and after shutdown

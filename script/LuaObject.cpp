@@ -1,6 +1,5 @@
 #include "script/LuaObject.h"
 
-#include "app/Globals.h"
 #include "script/CueManager.h"
 #include "script/ScriptManager.h"
 

@@ -1,8 +1,10 @@
 #include "script/LuaPlay.h"
 
-#include "app/Globals.h"
 #include "scene/LuaScene.h"
 #include "script/ScriptManager.h"
+
+LuaPlay* ThePlay = nullptr;
+std::u16string GameTitle;
 
 LuaPlay::LuaPlay() : LuaObject("Play", "LuaPlay", ObjectKind::Play) {}
 

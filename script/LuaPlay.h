@@ -23,3 +23,8 @@ public:
     ActorManager stars;                   // never updated: stars only run _Init and receive cues
     SpriteDefinitions spriteDefinitions;  // filled by the sprite-definition scripts
 };
+
+// The game object, registered as id 1 at start-up; null before and after.
+extern LuaPlay* ThePlay;
+// The game's title (SetGameTitle), the window's text from the next frame on.
+extern std::u16string GameTitle;

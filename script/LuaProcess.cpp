@@ -1,6 +1,5 @@
 #include "script/LuaProcess.h"
 
-#include "app/Globals.h"
 #include "script/ScriptManager.h"
 
 #include <utility>

@@ -1,6 +1,5 @@
 #include "script/Manager.h"
 
-#include "app/Globals.h"
 #include "script/CueManager.h"
 #include "script/Graveyard.h"
 #include "script/LuaObject.h"

@@ -1,8 +1,8 @@
 // Object variables and names, processes, destruction, random numbers, debug drawing, the window.
-#include "app/Conversions.h"
-#include "app/Globals.h"
 #include "platform/Framework.h"
 #include "platform/MessageBox.h"
+#include "platform/Text.h"
+#include "scene/Layer.h"
 #include "script/LuaArgs.h"
 #include "script/LuaPlay.h"
 #include "script/LuaProcess.h"
@@ -59,7 +59,7 @@ int GetNumber(lua_State* L) {
     const LuaArgs args(L);
     const LuaObject* object = FindObject<LuaObject>(args.Id(1));
     if (!object) return PushNil(L);
-    return PushVariable(L, object->numbers, args, [L](double value) { lua_pushnumber(L, value); });
+    return PushVariable(L, object->numbers, args, [L](double value) { PushNumber(L, value); });
 }
 
 int SetNumber(lua_State* L) {
@@ -74,7 +74,7 @@ int GetBoolean(lua_State* L) {
     const LuaArgs args(L);
     const LuaObject* object = FindObject<LuaObject>(args.Id(1));
     if (!object) return PushNil(L);
-    return PushVariable(L, object->booleans, args, [L](bool value) { lua_pushboolean(L, value); });
+    return PushVariable(L, object->booleans, args, [L](bool value) { PushBool(L, value); });
 }
 
 int SetBoolean(lua_State* L) {
@@ -121,13 +121,13 @@ int Random(lua_State* L) {
     if (args.IsNumber(1) && args.IsNumber(2)) {
         const long long low = args.Int(1);
         const long long high = args.Int(2);
-        lua_pushnumber(L, RandomInRange(low, high - low + 1, RandomDraw()));
+        PushNumber(L, RandomInRange(low, high - low + 1, RandomDraw()));
     } else if (args.Count() == 1 && args.IsNumber(1)) {
-        lua_pushnumber(L, RandomInRange(1, args.Int(1), RandomDraw()));
+        PushNumber(L, RandomInRange(1, args.Int(1), RandomDraw()));
     } else if (args.Count() == 0) {
-        lua_pushnumber(L, RandomDraw() * (1.0 / 32767.0));
+        PushNumber(L, RandomDraw() * (1.0 / 32767.0));
     } else {
-        lua_pushnumber(L, 0);
+        PushNumber(L, 0);
     }
     return 1;
 }
@@ -149,7 +149,7 @@ int DrawDebug(lua_State* L) {
 
 int SetGameTitle(lua_State* L) {
     const LuaArgs args(L);
-    GameTitle = StringToWString(args.Text(1));
+    GameTitle = platform::Utf8ToUtf16(args.Text(1));
     return 0;
 }
 
@@ -158,7 +158,7 @@ int DisplayMessageBox(lua_State* L) {
     platform::ShowCursor(true);
     const auto answer = platform::ShowMessageBox(args.Text(2), args.Text(1), platform::MessageBoxButtons::OkCancel);
     platform::ShowCursor(false);
-    lua_pushboolean(L, answer == platform::MessageBoxResult::Ok);
+    PushBool(L, answer == platform::MessageBoxResult::Ok);
     return 1;
 }
 

@@ -1,6 +1,5 @@
 #include "script/ScriptManager.h"
 
-#include "app/Globals.h"
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
 #include "script/CueManager.h"
@@ -12,6 +11,8 @@
 
 #include <cerrno>
 #include <cstring>
+
+ScriptManager* TheScriptManager = nullptr;
 
 namespace {
 

@@ -112,9 +112,9 @@ protected:
     std::vector<fs::path> folders_;
 };
 
-// The acceptance run: one instance hosts, one joins, a cue with a number, a boolean and a string
-// goes each way, and a third process writing random bytes to the host is refused while the first
-// client stays connected.
+// The acceptance run: one instance hosts, one joins by the empty host name (this machine), a cue
+// with a number, a boolean and a string goes each way, and a third process writing random bytes
+// to the host is refused while the first client stays connected.
 const char* const kHost = R"(
 NetInit()
 Report("NetListening", "Reply", "Bye")
@@ -141,7 +141,7 @@ On("AfterNoise", function(id, ...)
   show("count", NetConnectionCount())
   CloseGame()
 end)
-show("connecting", NetConnect("127.0.0.1", port))
+show("connecting", NetConnect("", port))
 )";
 
 TEST_F(Net, TwoInstancesExchangeCuesBothWaysAndOutliveARandomPeer) {
@@ -413,14 +413,16 @@ TEST_F(Net, APeerThatNeverReadsLosesItsConnectionAtTheQueueBound) {
     EXPECT_EQ(run.err, "");
 }
 
-// More than the kernel holds, sent at once to a peer that reads as it can: the sends that would
-// block and the partial ones resume, so every message arrives whole and in order.
+// More than the queue bound (330 messages of 65,105 bytes, over 20 MiB) from one handler to a peer
+// that reads as it can: what the kernel takes goes out as each cue is sent, so the connection
+// stays; the sends that would block and the partial ones resume, so every message arrives whole
+// and in order.
 const char* const kBurstingHost = R"(
 NetInit()
 Report("NetListening", "NetError")
 local wide = Texts(254, 255, "y")
 On("NetConnect", function(id, address)
-  for i = 1, 200 do NetWhisperCue(address, "Big", i, unpack(wide)) end
+  for i = 1, 330 do NetWhisperCue(address, "Big", i, unpack(wide)) end
   show("sent", NetConnectionCount())
 end)
 On("NetDisconnect", function(id, ...) show("NetDisconnect", ...); CloseGame() end)
@@ -434,9 +436,11 @@ TEST_F(Net, ALargeBurstArrivesWholeAndInOrder) {
     const std::string wide = " " + std::string(255, 'y');
     std::string tail;
     for (int i = 0; i < 254; ++i) tail += wide;
-    for (int i = 1; i <= 200; ++i) {
+    for (int i = 1; i <= 330; ++i) {
         const std::optional<std::string> cue = reader.ReadCue();
-        ASSERT_EQ(cue, "Big " + std::to_string(i) + tail) << "message " << i;
+        ASSERT_TRUE(cue == "Big " + std::to_string(i) + tail)
+            << "message " << i << ": " << (cue ? cue->substr(0, 16) : "nothing") << "\n"
+            << OutputSoFar(host);
     }
     reader.Close();
     const GameRun run = WaitForGame(host);
@@ -462,13 +466,15 @@ On("NetDisconnect", function(id, ...) show("NetDisconnect", ...); CloseGame() en
     EXPECT_EQ(run.err, "");
 }
 
-// Datagrams: sent to a name and to an address, shouted with the sender first (also to a listener
-// of a scene that is not active), one too long for the buffer reported, short and malformed ones
-// dropped, and nothing heard once the port stops listening. UDP ports are not shared.
+// Datagrams: sent to a name, to an address and to the empty name (this machine), shouted with the
+// sender first (also to a listener of a scene that is not active), one too long for the buffer
+// reported, short and malformed ones dropped, and nothing heard once the port stops listening. UDP
+// ports are not shared.
 const char* const kDatagrams = R"(
 busyPort = tonumber(os.getenv("PROSCENIUM_TEST_BUSY_PORT"))
 NetInit()
-Report("UDPListening", "UDPListenFailed", "UDPReceiveError", "UDPInvalidHost", "Datagram", "AfterStop")
+Report("UDPListening", "UDPListenFailed", "UDPReceiveError", "UDPInvalidHost", "Datagram", "ThisMachine",
+       "AfterStop")
 show("UDPStartListen", UDPStartListen(port), UDPStartListen(port))
 show("busy", UDPStartListen(busyPort))
 elsewhere = NewScene("Elsewhere")
@@ -491,6 +497,7 @@ Every("Counter", function()
   if frames == 0 then print("done"); CloseGame() end
 end)
 UDPSendTo("127.0.0.1", port, "Datagram", 1.5, true, "text")
+UDPSendTo("", port, "ThisMachine", 3)
 UDPSendTo("localhost", port, "Named", 2)
 )";
 
@@ -518,7 +525,8 @@ TEST_F(Net, DatagramsAreShoutedWithTheirSenderAndOverlongOnesReported) {
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.out,
               "UDPListening\nUDPStartListen true true\nUDPListenFailed 10048\nbusy false\n"
-              "Datagram 127.0.0.1 1.5 true text\nelsewhere 127.0.0.1 1.5 true text\nNamed 127.0.0.1 2\nready\n"
+              "Datagram 127.0.0.1 1.5 true text\nelsewhere 127.0.0.1 1.5 true text\nThisMachine 127.0.0.1 3\n"
+              "Named 127.0.0.1 2\nready\n"
               "UDPReceiveError 10040\nFromTest 127.0.0.1 3\ndone\n");
     EXPECT_EQ(run.err, "");
 }

@@ -3,7 +3,11 @@
 // own, so it goes through the texts silently and fast.
 #include "tests/e2e/GameRun.h"
 
+#include "platform/Text.h"
+
 #include <gtest/gtest.h>
+
+#include <random>
 
 namespace fs = std::filesystem;
 
@@ -19,6 +23,15 @@ function Play_SAPIBookmark(id, name)
   if count == expected then CloseGame() end
 end
 )";
+}
+
+constexpr int kRandomTexts = 3000;
+
+// Every byte as a decimal escape, for a Lua string literal.
+std::string LuaEscaped(const std::string& text) {
+    std::string escaped;
+    for (const char c : text) escaped += "\\" + std::to_string(static_cast<unsigned char>(c));
+    return escaped;
 }
 
 GameRun Speak(const std::string& main, const std::map<std::string, std::string>& files = {},
@@ -68,6 +81,94 @@ Speak("<speak><bookmark mark='last'/>Last <bookmark mark='really last'/></speak>
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.out,
               "SAPIBookmark first text\nSAPIBookmark file & more\nSAPIBookmark last\nSAPIBookmark really last\n");
+    if (!HasFailure()) fs::remove_all(run.folder);
+}
+
+TEST(Speech, EveryBookmarkArrivesWhateverStandsBeforeIt) {
+    // At the very start, after a full stop (two in a row), an exclamation and a question mark, a
+    // comma, nothing and at the very end.
+    const GameRun run = Speak(Listener(8) + R"(
+Speak("<speak><bookmark mark='start'/>One. <bookmark mark='stop'/><bookmark mark='again'/>Two! <bookmark mark='bang'/>" ..
+      "Three? <bookmark mark='question'/>Four, <bookmark mark='comma'/>five<bookmark mark='nothing'/> six." ..
+      "<bookmark mark='end'/></speak>")
+)");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out,
+              "SAPIBookmark start\nSAPIBookmark stop\nSAPIBookmark again\nSAPIBookmark bang\nSAPIBookmark question\n"
+              "SAPIBookmark comma\nSAPIBookmark nothing\nSAPIBookmark end\n");
+    if (!HasFailure()) fs::remove_all(run.folder);
+}
+
+// Texts in scripts that the voice's library would read with another language's dictionary, loaded
+// mid-text, which it could free while still reading it (caught by the sanitizer build); then
+// random texts over all of Unicode, leaning to the scripts the library knows. The game ends at the
+// last text's bookmark, after the voice has gone through every text.
+TEST(Speech, NoTextMakesTheVoiceFail) {
+    // Digits of Gurmukhi, Bengali, Gujarati and Tamil, a Hangul jamo, Armenian mixed with others, a
+    // Devanagari digit; the library's embedded commands (a voice change, a mark, a sound).
+    std::vector<std::string> texts = {"a \u0A6B", "a \u09E6",           "a \u0AE6", "a \u0BE6",
+                                      "a \u119C", "\u0540\u08D7\uFF71", "a \u0966", "\001Vhy \u0540 \0015Mx \0011I"};
+    // Near the start of the blocks of scripts the voice's library names, or anywhere.
+    const char32_t blocks[] = {0x0100, 0x0250, 0x0370, 0x0400, 0x0530, 0x0590, 0x0600, 0x0900,  0x0A00,
+                               0x0B00, 0x0B80, 0x0C00, 0x0D00, 0x0D80, 0x0E00, 0x1000, 0x10A0,  0x1100,
+                               0x1200, 0x13A0, 0x1C80, 0x1D00, 0x1F00, 0x2000, 0x2100, 0x2C00,  0x2D00,
+                               0x3000, 0xA700, 0xAB00, 0xAC00, 0xE000, 0xFB00, 0xFF00, 0x1D400, 0x1F300};
+    std::mt19937 random(22);
+    const auto below = [&](uint32_t bound) { return std::uniform_int_distribution<uint32_t>(0, bound - 1)(random); };
+    for (int i = 0; i < kRandomTexts; ++i) {
+        std::string text;
+        for (uint32_t length = 1 + below(16), n = 0; n < length; ++n) {
+            const uint32_t pick = below(4);
+            char32_t code = pick == 0   ? 0x20 + below(0x60)
+                            : pick == 1 ? blocks[below(std::size(blocks))] + below(0x100)
+                            : pick == 2 ? below(0x10000)
+                                        : below(0x110000);
+            if (code == 0 || (code >= 0xD800 && code <= 0xDFFF)) code = ' ';
+            platform::AppendUtf8(text, code);
+        }
+        texts.push_back(text);
+    }
+    std::string main = Listener(1);
+    for (const std::string& text : texts) main += "Speak(\"" + LuaEscaped(text) + "\")\n";
+    main += "Speak(\"<speak><bookmark mark='through'/></speak>\")\n";
+    const GameRun run = Speak(main);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, "SAPIBookmark through\n");
+    if (!HasFailure()) fs::remove_all(run.folder);
+}
+
+// A file the size of its limit leaves the voice with hours of speech queued; ending the game does
+// not wait for it. (It used to wait for the voice's synthesis to end, 40 seconds and more.)
+TEST(Speech, TheGameEndsAtOnceWithALargeFileQueued) {
+    std::string words;
+    while (words.size() < (1 << 20)) words += "word ";
+    words.resize(1 << 20);
+    const fs::path game = MakeGame(
+        {{"Resources/main.lua", "SpeakFile('Resources/Speech.txt') print('spoken')"}, {"Resources/Speech.txt", words}});
+    ASSERT_TRUE(SaveAudioSettings(game));
+    GameOptions options;
+    options.frames = 5;
+    options.timeoutSeconds = 10;  // a fault check, not a measure: far above an exit, far below a wait
+    const GameRun run = RunGame(game, options);
+    fs::remove_all(game);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, "spoken\n");
+    if (!HasFailure()) fs::remove_all(run.folder);
+}
+
+// A /proc file claims size 0 and has no end: it is refused after one byte past the limit, and the
+// speech goes on.
+TEST(Speech, AFileLargerThanTheLimitIsRefusedWhateverItsClaimedSize) {
+    const GameRun run = Speak(Listener(1) + R"(
+SpeakFile("/proc/self/pagemap")
+Speak("<speak>Next <bookmark mark='next'/></speak>")
+)");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, "SAPIBookmark next\n");
     if (!HasFailure()) fs::remove_all(run.folder);
 }
 

@@ -1,23 +1,47 @@
 #include "tests/support/HostGlobals.h"
 
+#include "app/Application.h"
+#include "app/Callbacks.h"
 #include "app/Globals.h"
 #include "common/Screen.h"
 #include "platform/Framework.h"
-#include "scene/ResourceCache.h"
-#include "script/CueManager.h"
-#include "script/Graveyard.h"
-#include "script/InputManager.h"
-#include "script/LuaPlay.h"
+#include "platform/Image.h"
+#include "script/LuaObject.h"
 #include "script/ScriptManager.h"
+#include "tools/BankBuilder.h"
 
 #include <lua.hpp>
 
 #include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+// Start-up ends without the audio settings, so a game that brings none gets the minimal ones.
+std::map<std::string, std::string> WithAudioSettings(std::map<std::string, std::string> files) {
+    const std::string path = "Resources/Audio/AudioMain.xgs";
+    if (files.count(path) == 0) {
+        const auto settings = banks::BuildSettings(banks::MinimalSettings());
+        if (settings) files[path] = std::string(settings->begin(), settings->end());
+    }
+    return files;
+}
+
+// Every game ships a plain white overlay for its fades; without one the first scene drawn shows a box.
+void AddDefaultOverlay(const std::filesystem::path& game) {
+    const std::filesystem::path path = game / "Resources/Sprites/Overlay/default.png";
+    if (std::filesystem::exists(path)) return;
+    std::filesystem::create_directories(path.parent_path());
+    platform::SavePng({1, 1, {0xFFFFFFFF}}, path.string());
+}
+
+}  // namespace
 
 HostGlobals::HostGlobals(const std::map<std::string, std::string>& files) : HostGlobals(files, Options{}) {}
 
 HostGlobals::HostGlobals(const std::map<std::string, std::string>& files, Options options)
-    : game_(files), device_(options.withDevice) {
+    : game_(WithAudioSettings(files)), device_(options.withDevice) {
+    AddDefaultOverlay(game_.Folder());
     if (device_) {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         char name[] = "proscenium_host";
@@ -26,14 +50,8 @@ HostGlobals::HostGlobals(const std::map<std::string, std::string>& files, Option
         platform::CreateWindow(u"host");
         platform::CreateDevice(kScreenWidth, kScreenHeight, true, nullptr, nullptr);
     }
-    TheCueManager = new CueManager();
-    TheInputManager = new InputManager();
-    if (options.withResourceCache) TheResourceCache = new ResourceCache();
-    TheScriptManager = new ScriptManager();
     if (options.playIsIdOne) LastObjectId = 0;
-    ThePlay = new LuaPlay();
-    TheScriptManager->Register(ThePlay);
-    if (options.runScripts) TheScriptManager->Init();
+    if (CreateServices() && options.runScripts) RunStartScripts();
 }
 
 HostGlobals::~HostGlobals() {
@@ -60,8 +78,4 @@ std::string HostGlobals::Global(const std::string& expression) const {
     return text;
 }
 
-void HostGlobals::Frame(float dt) {
-    if (ThePlay) ThePlay->Update(dt);
-    FreeBuried();
-    if (TheCueManager) TheCueManager->ApplyPendingIgnores();
-}
+void HostGlobals::Frame(float dt) { UpdateGame(dt); }

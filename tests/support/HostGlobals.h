@@ -1,8 +1,10 @@
 #pragma once
 // The script host as start-up builds it, for the unit tests and the benchmarks: a game folder of
-// the given files becomes the working directory; the globals are made in start-up's order (the
-// cue manager, the input manager, the texture cache, the registry, the game object); the sprite
-// definitions and main.lua run. All of it goes again with the fixture, through ShutdownGlobals.
+// the given files (and, unless given, the minimal audio settings and a white "default" overlay)
+// becomes the working directory; start-up's own code makes the services (CreateServices) and runs
+// the sprite definitions and main.lua (RunStartScripts). All of it goes again with the fixture,
+// through ShutdownGlobals. The mouse cursor and the GUI manager, made before start-up in the
+// program, are left to the tests.
 #include "tests/support/TestSupport.h"
 
 #include <map>
@@ -11,10 +13,9 @@
 class HostGlobals {
 public:
     struct Options {
-        bool runScripts = true;          // Init: the script functions, the sprite definitions, main.lua
-        bool playIsIdOne = false;        // the ids start again, so the game object is 1 as in the program
-        bool withResourceCache = false;  // texture loading; needs a drawing device for its textures
-        bool withDevice = false;         // a headless window and drawing device, closed after the globals
+        bool runScripts = true;    // the script functions, the sprite definitions, main.lua
+        bool playIsIdOne = false;  // the ids start again, so the game object is 1 as in the program
+        bool withDevice = false;   // a headless window and drawing device (textures), closed after the globals
     };
     explicit HostGlobals(const std::map<std::string, std::string>& files);
     HostGlobals(const std::map<std::string, std::string>& files, Options options);
@@ -26,7 +27,8 @@ public:
     std::string Run(const std::string& chunk) const;
     // tostring(expression), or "error" when it fails.
     std::string Global(const std::string& expression) const;
-    // The frame move's update with its safe point and the pending ignores, in OnFrameMove's order.
+    // The frame move's update of the game (UpdateGame): the update, the safe point, the audio
+    // work and markers, the pending ignores.
     static void Frame(float dt);
 
 private:

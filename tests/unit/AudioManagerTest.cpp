@@ -54,7 +54,8 @@ public:
         keptPlays.push_back(cue);
         return true;
     }
-    bool Apply3D(CueId cue, Vector, Vector emitter) override {
+    bool Apply3D(CueId cue, Vector listener, Vector emitter) override {
+        heardFrom = listener;
         placed[cue] = emitter;
         return true;
     }
@@ -91,6 +92,7 @@ public:
     std::vector<uint16_t> plays, stops;
     std::vector<CueId> keptPlays, stoppedByHand;
     std::map<CueId, Vector> placed;
+    Vector heardFrom;  // the listener of the last placement
 };
 
 // A game folder with the files the manager opens; their contents are the fake engine's business.
@@ -163,6 +165,26 @@ TEST_F(AudioManagerTest, ADetachedSlotKeepsItsOwnersLastPosition) {
     const Audio3DCueSlot& slot = manager_->CueSlots()[0];
     EXPECT_EQ(slot.position, nullptr);
     EXPECT_EQ(slot.lastPosition.x, 10);  // the 3D update had not read the moved owner yet
+}
+
+// 3D cues are placed for the listener the manager is told of; without one (no active scene) a new
+// cue is placed from the origin and playing ones are left where they are.
+TEST_F(AudioManagerTest, ThreeDCuesArePlacedForTheListenerAndLeftAloneWithoutOne) {
+    Vector owner{10, 0, 0};
+    manager_->listener = [] { return std::optional<Vector>(); };
+    ASSERT_TRUE(manager_->Play3DCue("Sounds", 0, &owner));
+    const platform::CueId cue = manager_->CueSlots()[0].cue;
+    EXPECT_EQ(engine_->heardFrom.x, 0);
+    owner.x = 20;
+    manager_->Update();  // a placing frame, but no listener
+    EXPECT_EQ(engine_->placed[cue].x, 10);
+
+    manager_->listener = [] { return std::optional<Vector>(Vector{5, 6, 0}); };
+    manager_->Update();
+    manager_->Update();  // cues are placed every second frame
+    EXPECT_EQ(engine_->placed[cue].x, 20);
+    EXPECT_EQ(engine_->heardFrom.x, 5);
+    EXPECT_EQ(engine_->heardFrom.y, 6);
 }
 
 TEST_F(AudioManagerTest, BackgroundMusicIsNotRestartedUnderTheSameName) {

@@ -1,6 +1,5 @@
 #include "scene/Camera.h"
 
-#include "app/Globals.h"
 #include "scene/LuaActor.h"
 #include "scene/LuaScene.h"
 #include "scene/Sprite.h"

@@ -215,8 +215,8 @@ TEST_F(Device, PrimitiveCountsArePrimitivesNotVertices) {
     }
 }
 
-// A point sprite covers the pixel centres within size / 2 of its point, on the original device's
-// integer pixel centres, with the texture's top row at the top.
+// A point sprite covers the pixel centres within size / 2 of its point, pixel centres lying on
+// integer coordinates, with the texture's top row at the top.
 TEST_F(Device, PointSpritesCoverTheirSquareWithTheWholeTexture) {
     device::Clear(0xFF000000);
     SetEngineState();

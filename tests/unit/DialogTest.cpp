@@ -93,7 +93,7 @@ TEST_F(Dialog, MouseMessagesNeedTheSoftwareCursorAndMouseInputKeysDoNot) {
     dialog.OnMouseMove({10, 10});
     ASSERT_EQ(dialog.GetMouseOverControl(), probe);
 
-    MouseCursorEnabled = false;
+    cursorOn = false;
     EXPECT_FALSE(Send(Mouse(msg::LButtonDown, 110, 60)));
     EXPECT_TRUE(log.empty());
     dialog.OnMouseMove({10, 10});
@@ -102,7 +102,7 @@ TEST_F(Dialog, MouseMessagesNeedTheSoftwareCursorAndMouseInputKeysDoNot) {
     dialog.RequestFocus(probe);
     EXPECT_TRUE(Send(Key(msg::KeyDown, 'A')));
 
-    MouseCursorEnabled = true;
+    cursorOn = true;
     dialog.EnableMouseInput(false);
     EXPECT_FALSE(Send(Mouse(msg::LButtonDown, 110, 60)));
     EXPECT_EQ(log, (Log{"A.MsgProc"}));

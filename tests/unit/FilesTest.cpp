@@ -101,4 +101,15 @@ TEST(ReadFile, ReadsTheWholeFileAsBytes) {
     EXPECT_EQ(platform::ReadFile("resources\\pipe.dat"), std::nullopt);
 }
 
+TEST(ReadFile, ReadsNoMoreThanItsLimitWhateverSizeTheFileClaims) {
+    const TempGame game(GameFiles);
+    EXPECT_EQ(platform::ReadFile("resources\\bin.dat", 3), std::string("a\0b", 3));
+    EXPECT_EQ(platform::ReadFile("resources\\bin.dat", 100), std::string("a\0b\r\n\xFF", 6));
+    EXPECT_EQ(platform::ReadFile("resources\\missing.dat", 3), std::nullopt);
+    // Its size reads 0 and its content has no end.
+    const auto endless = platform::ReadFile("/proc/self/pagemap", 100001);
+    ASSERT_TRUE(endless);
+    EXPECT_EQ(endless->size(), 100001u);
+}
+
 }  // namespace

@@ -1,11 +1,14 @@
-#include "app/Conversions.h"
 #include "app/Globals.h"
+#include "audio/AudioManager.h"
+#include "scene/ResourceCache.h"
 #include "script/LuaObject.h"
 #include "script/LuaPlay.h"
 #include "script/ScriptManager.h"
+#include "tests/support/HostGlobals.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +37,20 @@ TEST(Shutdown, DeletesTheGameObjectBeforeTheRegistryAndNullsEveryPointer) {
     EXPECT_EQ(TheScriptManager, nullptr);
     EXPECT_TRUE(GameTitle.empty());
     ShutdownGlobals();  // an early-ended start-up is shut down by the same steps
+}
+
+// Start-up makes the audio manager and tells it where the listener of 3D cues stands: nowhere
+// until a scene is active, then at that scene's camera centre.
+TEST(StartUp, HearsThreeDCuesFromTheActiveScenesCamera) {
+    const HostGlobals host{{{"Resources/main.lua", "field = NewScene('Field')"}}};
+    ASSERT_NE(TheAudioManager, nullptr);
+    ASSERT_TRUE(TheAudioManager->listener);
+    EXPECT_EQ(TheAudioManager->listener(), std::nullopt);
+    ASSERT_EQ(host.Run("MakeActiveScene(field) SetCameraPosition(120, -40)"), "");
+    const std::optional<Vector> listener = TheAudioManager->listener();
+    ASSERT_TRUE(listener);
+    EXPECT_EQ(listener->x, 120);
+    EXPECT_EQ(listener->y, -40);
 }
 
 struct FitCase {

@@ -2,7 +2,6 @@
 // line tall, the selection bars cover exactly their rows, and the pointer finds the rows where the
 // last draw put them.
 #include "DeviceFixture.h"
-#include "app/Globals.h"
 #include "gui/CDXUTComboBox.h"
 #include "gui/CDXUTDialog.h"
 #include "gui/CDXUTDialogResourceManager.h"
@@ -36,17 +35,15 @@ protected:
             ASSERT_TRUE(platform::SavePng({4, 4, std::vector<uint32_t>(16, color)}, (game.Folder() / name).string()));
         }
         manager.system.setMouseCapture = [](bool) {};
+        manager.system.softwareCursorOn = [] { return true; };
         manager.OnCreateDevice();
         dialog.Init(&manager);
         dialog.SetLocation(100, 50);
         dialog.SetTexture(kRedSlot, u"red.png");
         dialog.SetTexture(kBlueSlot, u"blue.png");
-        savedCursor_ = MouseCursorEnabled;
-        MouseCursorEnabled = true;
     }
     void TearDown() override {
         dialog.RemoveAllControls();
-        MouseCursorEnabled = savedCursor_;
     }
 
     // The element drawn in one solid colour, its text invisible.
@@ -77,9 +74,6 @@ protected:
     TempGame game{{}};
     CDXUTDialogResourceManager manager;
     CDXUTDialog dialog;
-
-private:
-    bool savedCursor_ = false;
 };
 
 TEST_F(ControlDraw, ListRowsAreOneFontLineAndTheSelectionBarCoversItsRowExactly) {

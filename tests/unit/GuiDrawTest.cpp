@@ -95,7 +95,9 @@ TEST_F(GuiDraw, TheSceneStateSurvivesADialog) {
     AddImage(1, {0, 0, 4, 4});
     dialog.AddStatic(2, u"Text", 0, 10, 100, 20);
     SetEngineState();
+    // Unlike the dialog's own state, so that what comes back is seen to be the scene's.
     device::SetAlphaBlendEnable(false);
+    device::SetTextureStage(platform::TextureStage{});
     const device::DrawState before = device::GetDrawState();
     dialog.OnRender(0.25f);
     const device::DrawState after = device::GetDrawState();

@@ -2,7 +2,6 @@
 // A fake backend for the GUI toolkit: a renderer that records its calls, a font whose characters
 // all advance the same, injected key state and mouse capture, and a probe control that logs what
 // the dialog calls on it. The fixture gives a resource manager with a "device" made of these.
-#include "app/Globals.h"
 #include "gui/CDXUTControl.h"
 #include "gui/CDXUTDialog.h"
 #include "gui/CDXUTDialogResourceManager.h"
@@ -142,8 +141,6 @@ private:
 class GuiFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        savedCursorEnabled_ = MouseCursorEnabled;
-        MouseCursorEnabled = true;
         manager.makeFont = [](std::u16string_view, int height, int) {
             return std::make_unique<FixedAdvanceFont>(height);
         };
@@ -152,9 +149,9 @@ protected:
         manager.system.setMouseCapture = [this](bool captured) { captureLog.push_back(captured); };
         manager.system.automation = [this] { return automation; };
         manager.system.now = [this] { return now; };
+        manager.system.softwareCursorOn = [this] { return cursorOn; };
         manager.OnCreateDevice();
     }
-    void TearDown() override { MouseCursorEnabled = savedCursorEnabled_; }
 
     // A probe added to the dialog at the rectangle, with the id.
     ProbeControl* AddProbe(CDXUTDialog& dialog, const std::string& name, int id, platform::Rect rect,
@@ -171,11 +168,9 @@ protected:
     std::set<int> keysDown;
     std::vector<bool> captureLog;
     bool automation = false;
+    bool cursorOn = true;  // the software cursor
     double now = 0;  // the application clock, in seconds
     CDXUTDialogResourceManager manager;
-
-private:
-    bool savedCursorEnabled_ = false;
 };
 
 inline platform::Message Mouse(uint32_t message, int x, int y, uint64_t wParam = 0) {

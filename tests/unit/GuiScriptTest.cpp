@@ -3,7 +3,6 @@
 // colours, the drawing functions, the lengths texts are cut to, the drawing and update walk, and
 // what shutdown deletes.
 #include "GuiFakes.h"
-#include "app/Globals.h"
 #include "gui/CDXUTButton.h"
 #include "gui/CDXUTEditBox.h"
 #include "gui/CDXUTStatic.h"

@@ -1,7 +1,6 @@
 // What the host does at its limits: the last object id, a destroyed object among thousands of cue
 // names, an error text as long as memory allows, and a failed allocation inside a frame.
 #include "app/Callbacks.h"
-#include "app/Globals.h"
 #include "script/CueManager.h"
 #include "script/LuaObject.h"
 #include "script/ScriptManager.h"

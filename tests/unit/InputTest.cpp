@@ -1,9 +1,9 @@
 // Input through the message callback, as the framework delivers it: the keyboard watcher first,
 // the mouse watchers only while the software cursor is enabled.
 #include "app/Callbacks.h"
-#include "app/Globals.h"
 #include "platform/Framework.h"
 #include "platform/Messages.h"
+#include "scene/MouseCursor.h"
 #include "script/CueManager.h"
 #include "script/InputManager.h"
 #include "script/LuaObject.h"

@@ -3,7 +3,6 @@
 #include "scene/Layer.h"
 
 #include "DeviceFixture.h"
-#include "app/Globals.h"
 #include "particles/LuaParticleSystem.h"
 #include "platform/Image.h"
 #include "scene/Camera.h"
@@ -93,7 +92,7 @@ protected:
         host_.emplace(std::map<std::string, std::string>{{"Resources/Sprites/Red/readme.txt", ""},
                                                          {"Resources/Sprites/Blue/readme.txt", ""},
                                                          {"Resources/Sprites/Particle/readme.txt", ""}},
-                      HostGlobals::Options{.runScripts = false, .withResourceCache = true});
+                      HostGlobals::Options{.runScripts = false});
         SaveSquare("Resources/Sprites/Red/a.png", kRed);
         SaveSquare("Resources/Sprites/Blue/a.png", kBlue);
         SaveSquare("Resources/Sprites/Particle/blue.png", kBlue);

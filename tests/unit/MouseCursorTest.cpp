@@ -1,6 +1,5 @@
 #include "scene/MouseCursor.h"
 
-#include "app/Globals.h"
 #include "script/LuaPlay.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,6 @@
 // recorder in place of the device.
 #include "particles/ParticleEmitter.h"
 
-#include "app/Globals.h"
 #include "particles/LuaParticleSystem.h"
 #include "platform/Image.h"
 #include "scene/Camera.h"

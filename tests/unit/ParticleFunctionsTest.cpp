@@ -1,11 +1,11 @@
 // The particle script functions on a live script host: what each stores, how the follow
 // functions count their arguments, and how systems and emitters are placed, moved and replaced,
 // also from inside their own update.
-#include "app/Globals.h"
 #include "particles/LuaParticleSystem.h"
 #include "platform/Image.h"
 #include "scene/Layer.h"
 #include "scene/LuaScene.h"
+#include "script/LuaPlay.h"
 #include "script/ScriptManager.h"
 #include "tests/support/HostGlobals.h"
 

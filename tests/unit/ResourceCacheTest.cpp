@@ -1,7 +1,6 @@
 #include "scene/ResourceCache.h"
 
 #include "app/Callbacks.h"
-#include "app/Globals.h"
 #include "platform/Device.h"
 #include "platform/Image.h"
 #include "scene/SpriteAnimation.h"

@@ -1,7 +1,6 @@
 // The frame's walks over managers, layers and collision pairs while scripts destroy, reorder and
 // add what is being walked. Run under the address sanitizer these also show that nothing is used
 // after it was freed.
-#include "app/Globals.h"
 #include "scene/Layer.h"
 #include "scene/LuaActor.h"
 #include "scene/LuaScene.h"

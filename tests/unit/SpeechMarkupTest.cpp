@@ -1,41 +1,56 @@
-// Game speech markup as the voice gets it: bookmarks become numbered marks that map back to their
-// names, entities are decoded, every other tag is passed over.
+// Game speech markup as the voice gets it: the text cut at its bookmarks, entities decoded, every
+// other tag passed over.
 #include "audio/SpeechVoice.h"
 #include "platform/SpeechMarkup.h"
 
 #include <gtest/gtest.h>
 
+namespace platform {
+
+bool operator==(const SpeechPiece& a, const SpeechPiece& b) { return a.text == b.text && a.marks == b.marks; }
+
+std::ostream& operator<<(std::ostream& out, const SpeechPiece& piece) {
+    out << '"' << piece.text << '"';
+    for (const std::string& mark : piece.marks) out << " <" << mark << '>';
+    return out << "; ";
+}
+
+}  // namespace platform
+
 namespace {
+
+using Pieces = std::vector<platform::SpeechPiece>;
 
 struct MarkupCase {
     const char* text;
-    const char* ssml;
-    std::vector<std::string> bookmarks;
+    Pieces pieces;
 };
 
-TEST(SpeechMarkup, TranslatesBookmarksEntitiesAndOtherTags) {
+TEST(SpeechMarkup, CutsAtBookmarksDecodesEntitiesAndPassesOverOtherTags) {
     const std::vector<MarkupCase> cases = {
         {R"(<speak>Hello <bookmark mark="one"/> world <bookmark mark="two"/></speak>)",
-         R"(<speak>Hello <mark name="m5"/> world <mark name="m6"/></speak>)",
-         {"one", "two"}},
-        {"<BookMark MARK='a b'/>", R"(<speak><mark name="m5"/></speak>)", {"a b"}},
-        {R"(<bookmark mark="x&amp;y&#33;"></bookmark>)", R"(<speak><mark name="m5"/></speak>)", {"x&y!"}},
-        {R"(<bookmark mark="a>b"/>)", R"(<speak><mark name="m5"/></speak>)", {"a>b"}},
-        {"<p>fish &amp; chips &lt;3 &#65;&#x42; &bogus; & more</p>",
-         "<speak>fish &amp; chips &lt;3 AB &amp;bogus; &amp; more</speak>",
-         {}},
-        {R"(<volume level="50">loud</volume><silence msec="100"/><speak>"it's"</speak>)",
-         "<speak>loud&quot;it&apos;s&quot;</speak>",
-         {}},
-        {"<s><!-- a > b --> text<?xml version='1.0'?></s>", "<speak> text</speak>", {}},
-        {"<s>text <bookmark mark=\"cut", "<speak>text </speak>", {}},
-        {"<bookmarks mark='x'/><bookmark/><bookmark name='x'/>", "<speak></speak>", {}},
+         {{"Hello ", {"one"}}, {" world ", {"two"}}}},
+        // Sentence ends, a comma and nothing before a mark; two in a row; the very start and end.
+        {"<s><bookmark mark='start'/>One. <bookmark mark='a'/><bookmark mark='b'/>Two!<bookmark mark='c'/> Three?"
+         "<bookmark mark='d'/>four,<bookmark mark='e'/>five<bookmark mark='end'/></s>",
+         {{"", {"start"}},
+          {"One. ", {"a", "b"}},
+          {"Two!", {"c"}},
+          {" Three?", {"d"}},
+          {"four,", {"e"}},
+          {"five", {"end"}}}},
+        {"<BookMark MARK='a b'/>", {{"", {"a b"}}}},
+        {R"(<bookmark mark="x&amp;y&#33;"></bookmark>)", {{"", {"x&y!"}}}},
+        {R"(<bookmark mark="a>b"/>)", {{"", {"a>b"}}}},
+        {"<p>fish &amp; chips &lt;3 &#65;&#x42; &bogus; & more</p>", {{"fish & chips <3 AB &bogus; & more", {}}}},
+        {R"(<volume level="50">loud</volume><silence msec="100"/><speak>"it's"</speak>)", {{"loud\"it's\"", {}}}},
+        {"<s><!-- a > b --> text<?xml version='1.0'?></s>", {{" text", {}}}},
+        {"<s>text <bookmark mark=\"cut", {{"text ", {}}}},
+        {"<bookmarks mark='x'/><bookmark/><bookmark name='x'/>", {{"", {}}}},
     };
     for (const MarkupCase& c : cases) {
         ASSERT_TRUE(platform::IsSpeechMarkup(c.text)) << c.text;
-        const platform::SpeechMarkup markup = platform::TranslateSpeechMarkup(c.text, 5);
-        EXPECT_EQ(markup.ssml, c.ssml) << c.text;
-        EXPECT_EQ(markup.bookmarks, c.bookmarks) << c.text;
+        EXPECT_EQ(platform::TranslateSpeechMarkup(c.text), c.pieces) << c.text;
     }
     for (const char* plain : {"", "Hello <bookmark mark='x'/>", " <speak>"})
         EXPECT_FALSE(platform::IsSpeechMarkup(plain)) << plain;
@@ -55,16 +70,14 @@ TEST(SpeechMarkup, FilesAreReadAsUtf8OrAsUtf16AfterTheirMark) {
 // A voice that reaches every mark at once.
 class InstantVoice : public platform::Voice {
 public:
-    void Speak(const std::string& text, bool ssml) override {
-        spoken.push_back({text, ssml});
-        for (size_t at = text.find("<mark name=\""); ssml && at != std::string::npos;
-             at = text.find("<mark name=\"", at + 1)) {
-            const size_t start = at + 12;
-            marks.push_back(text.substr(start, text.find('"', start) - start));
+    void Speak(std::vector<platform::SpeechPiece> pieces) override {
+        for (platform::SpeechPiece& piece : pieces) {
+            marks.insert(marks.end(), piece.marks.begin(), piece.marks.end());
+            spoken.push_back(std::move(piece));
         }
     }
     std::vector<std::string> TakeMarks() override { return std::exchange(marks, {}); }
-    std::vector<std::pair<std::string, bool>> spoken;
+    Pieces spoken;
     std::vector<std::string> marks;
 };
 
@@ -77,8 +90,8 @@ TEST(SpeechVoice, BookmarksOfSeveralTextsComeBackByTheirOwnNamesInOrder) {
     speech.Speak("plain <bookmark mark='unread'/>");
     EXPECT_EQ(speech.TakeBookmarks(), (std::vector<std::string>{"same", "same", "last"}));
     EXPECT_TRUE(speech.TakeBookmarks().empty());
-    ASSERT_EQ(spoken->spoken.size(), 3u);
-    EXPECT_EQ(spoken->spoken[2], std::make_pair(std::string("plain <bookmark mark='unread'/>"), false));
+    ASSERT_EQ(spoken->spoken.size(), 5u);
+    EXPECT_EQ(spoken->spoken[4], (platform::SpeechPiece{"plain <bookmark mark='unread'/>", {}}));
 }
 
 }  // namespace

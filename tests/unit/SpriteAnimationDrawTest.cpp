@@ -3,7 +3,6 @@
 
 #include "DeviceFixture.h"
 #include "app/Callbacks.h"
-#include "app/Globals.h"
 #include "platform/Image.h"
 #include "scene/ResourceCache.h"
 #include "tests/support/TestSupport.h"

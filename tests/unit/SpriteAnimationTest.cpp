@@ -2,7 +2,7 @@
 #include "scene/DrawList.h"
 #include "scene/SpriteAnimation.h"
 
-#include "app/Globals.h"
+#include "scene/ResourceCache.h"
 
 #include <gtest/gtest.h>
 

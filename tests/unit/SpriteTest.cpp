@@ -2,8 +2,8 @@
 #include "scene/Sprite.h"
 
 #include "DeviceFixture.h"
-#include "app/Globals.h"
 #include "scene/Camera.h"
+#include "scene/ResourceCache.h"
 
 #include <gtest/gtest.h>
 

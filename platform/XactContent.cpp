@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 
 namespace platform::xact {
 namespace {
@@ -255,6 +256,24 @@ bool ReadSoundRpcs(Reader& in, uint32_t flags, bool complex, uint32_t tracks, st
     return in.Ok();
 }
 
+// Each cue keeps a copy of what its sound plays, and any number of cues may share one sound: a
+// small file could make the copies fill the memory (65 535 cues of one sound of 65 025 waves take
+// 17 GB). An item a sound lists takes at least four bytes of the file, so a quarter of its bytes
+// lets every sound be copied once; a million items (12 MB) leave room for sharing in small banks.
+class CopyBudget {
+public:
+    explicit CopyBudget(size_t fileSize) : left_(std::max<size_t>(fileSize / 4, 1 << 20)) {}
+    bool Take(const CueInfo& sound) {
+        const size_t items = sound.waves.size() + sound.markers.size() + sound.rpcCodes.size();
+        if (items > left_) return false;
+        left_ -= items;
+        return true;
+    }
+
+private:
+    size_t left_;
+};
+
 // One sound record, read as the engine reads it; its waves and markers are added to `cue`.
 bool ReadSound(Reader& in, uint32_t content, size_t categoryCount, size_t waveBankCount, CueInfo& cue) {
     const uint32_t flags = in.U8(), category = in.U16();
@@ -328,18 +347,18 @@ std::optional<SoundBankInfo> ReadSoundBank(std::span<const uint8_t> file, size_t
     SoundBankInfo info;
     for (uint32_t i = 0; i < waveBanks; ++i) info.waveBanks.push_back(in.Field(kNameField));
     if (!std::all_of(info.waveBanks.begin(), info.waveBanks.end(), EndsInField)) return std::nullopt;
-    std::vector<std::pair<size_t, CueInfo>> soundsAt;  // each sound's offset and what it plays
+    std::map<size_t, CueInfo> soundsAt;  // what each sound plays, by its offset
     for (uint32_t i = 0; i < sounds && in.Ok(); ++i) {
         CueInfo sound;
         const size_t at = in.At();
         if (!ReadSound(in, content, categoryCount, waveBanks, sound)) return std::nullopt;
-        soundsAt.emplace_back(at, std::move(sound));
+        soundsAt.emplace(at, std::move(sound));
     }
     auto soundAt = [&](uint32_t code) -> const CueInfo* {
-        for (const auto& [at, sound] : soundsAt)
-            if (at == code) return &sound;
-        return nullptr;
+        const auto found = soundsAt.find(code);
+        return found == soundsAt.end() ? nullptr : &found->second;
     };
+    CopyBudget budget{file.size()};
     // A cue whose code is no sound's offset would stay silent and never stop; one without flag
     // 0x04 names a variation table.
     auto readCue = [&](bool complex) {
@@ -350,7 +369,8 @@ std::optional<SoundBankInfo> ReadSoundBank(std::span<const uint8_t> file, size_t
             in.Skip(1 + 2 + 2 + 1);
         }
         const CueInfo* sound = soundAt(code);
-        if (!(flags & 0x04) || !sound || (transition != 0 && transition != kAbsent)) return false;
+        if (!(flags & 0x04) || !sound || (transition != 0 && transition != kAbsent) || !budget.Take(*sound))
+            return false;
         info.cues.push_back(*sound);
         return true;
     };

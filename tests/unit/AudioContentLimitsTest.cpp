@@ -221,6 +221,32 @@ TEST(AudioContentLimits, InMemoryBanksMustFitTheEnginesStream) {
     munmap(memory, mapped);
 }
 
+// Every cue keeps a copy of what its sound plays, and the copies are bounded: 65 535 cues sharing
+// a sound of 255 waves (16 million copies from a file of 330 KB) are refused, as a sound of 255
+// tracks of 255 waves each, shared so, would take 17 GB.
+TEST(AudioContentLimits, CuesSharingOneSoundAreBoundedInWhatTheyCopy) {
+    const banks::Settings settings = banks::MinimalSettings();
+    const banks::WaveBank waves{"Waves", false, {banks::Tone(440, 10)}};
+    banks::Cue cue;
+    cue.name = "C";
+    cue.plays.assign(255, {"Waves", 0, 0, 0});
+    const banks::Bytes one = *banks::BuildSoundBank({"S", {cue}}, settings, {waves});
+    auto sharing = [&](uint32_t cues) {
+        // The cue repeated, the names left out (their table would have to match the cues).
+        const uint32_t cuesAt = audio_fixtures::GetU32(one, 34);
+        banks::Bytes file(one.begin(), one.begin() + cuesAt);
+        for (uint32_t i = 0; i < cues; ++i) file.insert(file.end(), one.begin() + cuesAt, one.begin() + cuesAt + 5);
+        audio_fixtures::PutU16(file, 19, cues);
+        audio_fixtures::PutU32(file, 42, 0xFFFFFFFF);
+        return file;
+    };
+    const auto few = xact::ReadSoundBank(sharing(100), 3);
+    ASSERT_TRUE(few);
+    EXPECT_EQ(few->cues.size(), 100u);
+    EXPECT_EQ(few->cues[99].waves.size(), 255u);
+    EXPECT_FALSE(xact::ReadSoundBank(sharing(0xFFFF), 3));
+}
+
 // The waves the damaged wave banks hold, and a sound bank with a cue for each.
 struct PlayedWaves {
     banks::Settings settings = banks::MinimalSettings();

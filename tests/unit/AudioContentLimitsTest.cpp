@@ -36,7 +36,7 @@ public:
         base_ = static_cast<uint8_t*>(mmap(nullptr, size_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
         mprotect(base_ + size_ - page, page, PROT_NONE);
         data_ = base_ + size_ - page - bytes.size();
-        std::memcpy(data_, bytes.data(), bytes.size());
+        if (!bytes.empty()) std::memcpy(data_, bytes.data(), bytes.size());
         span_ = {data_, bytes.size()};
     }
     GuardedBytes(const GuardedBytes&) = delete;

@@ -62,6 +62,15 @@ std::string ReadableText(std::string_view text) {
     return Utf16ToUtf8(wide);
 }
 
+// espeak-ng 1.51 starts well only once in a process: its queue thread ends with its "running" flag
+// still set, so after a second start, ending espeak waits for an acknowledgement that never comes.
+// So espeak is started with the first voice and stays to the end of the process. DONT_EXIT: missing
+// voice data makes the start fail instead of ending the program.
+int StartEspeak() {
+    static const int rate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, kBufferMs, nullptr, espeakINITIALIZE_DONT_EXIT);
+    return rate;
+}
+
 struct PendingMark {
     uint64_t sample;  // its place in the stream of all samples synthesised
     std::string name;
@@ -70,13 +79,8 @@ struct PendingMark {
 class EspeakVoice final : public Voice {
 public:
     static std::unique_ptr<Voice> Create() {
-        // DONT_EXIT: missing voice data makes the call fail instead of ending the program.
-        const int rate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, kBufferMs, nullptr, espeakINITIALIZE_DONT_EXIT);
-        if (rate <= 0) return nullptr;
-        if (espeak_SetVoiceByName("en") != EE_OK) {
-            espeak_Terminate();
-            return nullptr;
-        }
+        const int rate = StartEspeak();
+        if (rate <= 0 || espeak_SetVoiceByName("en") != EE_OK) return nullptr;
         espeak_SetSynthCallback(OnSynth);
         return std::unique_ptr<Voice>(new EspeakVoice(rate));
     }
@@ -89,7 +93,6 @@ public:
         changed_.notify_all();
         // espeak's work ends with the thread, so nothing is queued for a device that is gone.
         synthesis_.join();
-        espeak_Terminate();
         if (device_) {
             SDL_CloseAudioDevice(device_);
             SDL_QuitSubSystem(SDL_INIT_AUDIO);

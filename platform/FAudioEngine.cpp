@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -184,8 +185,17 @@ public:
     }
 
     SoundBankId CreateSoundBank(std::span<const uint8_t> image) override {
-        auto info = xact::ReadSoundBank(image, settings_ ? settings_->categories.size() : 0);
-        if (!engine_ || !info || !RpcCurvesExist(*info)) return 0;
+        if (!engine_) return 0;
+        std::string refusal;
+        auto info = xact::ReadSoundBank(image, *settings_, &refusal);
+        if (!info) {
+            std::fprintf(stderr, "Sound bank not loaded: %s\n", refusal.c_str());
+            return 0;
+        }
+        for (const xact::CueInfo& cue : info->cues)
+            if (cue.playsNothing)
+                std::fprintf(stderr, "Cue \"%s\" plays nothing: it has no wave, or a track without exactly one\n",
+                             cue.name.c_str());
         FACTSoundBank* bank = nullptr;
         if (FACTAudioEngine_CreateSoundBank(engine_, image.data(), static_cast<uint32_t>(image.size()), 0, 0, &bank) !=
                 0 ||
@@ -216,7 +226,7 @@ public:
         std::vector<AudioMarker> markers;
         const SoundBank* bank = FindSoundBank(id);
         if (!bank || index >= bank->info.cues.size()) return markers;
-        for (const xact::MarkerInfo& marker : bank->info.cues[index].markers)
+        for (const xact::MarkerInfo& marker : PickedMarkers(bank->info.cues[index]))
             markers.push_back({marker.atMs, marker.value, marker.repeats, marker.intervalMs});
         return markers;
     }
@@ -400,22 +410,14 @@ private:
     // crashes when none is loaded.
     SoundBank* Playable(SoundBankId id, uint16_t index) {
         SoundBank* bank = FindSoundBank(id);
-        if (!engine_ || !bank || index >= bank->info.cues.size()) return nullptr;
+        if (!engine_ || !bank || index >= bank->info.cues.size() || bank->info.cues[index].playsNothing ||
+            !PicksASound(bank->info.cues[index]))
+            return nullptr;
         for (const xact::WaveRef& wave : bank->info.cues[index].waves) {
             const WaveBank* waves = WaveBankNamed(bank->info.waveBanks[wave.waveBank]);
             if (!waves || wave.wave >= waves->info.waves.size()) return nullptr;
         }
         return bank;
-    }
-
-    // A sound names its RPC curves by their offsets in the settings; the engine crashes on one
-    // that is no curve's.
-    bool RpcCurvesExist(const xact::SoundBankInfo& info) const {
-        const std::vector<uint32_t>& curves = settings_->rpcCodes;
-        for (const xact::CueInfo& cue : info.cues)
-            for (const uint32_t code : cue.rpcCodes)
-                if (std::find(curves.begin(), curves.end(), code) == curves.end()) return false;
-        return true;
     }
 
     bool PlaysFrom(const Cue& cue, const std::string& waveBank) {
@@ -424,6 +426,27 @@ private:
         for (const xact::WaveRef& wave : bank->info.cues[cue.index].waves)
             if (bank->info.waveBanks[wave.waveBank] == waveBank) return true;
         return false;
+    }
+
+    // Of a cue picked by a global variable: the sound a play now picks, as the engine picks, the
+    // first whose range holds the variable's value; nothing when none does.
+    const xact::CueInfo::Choice* Picked(const xact::CueInfo& cue) {
+        const auto value = cue.pickVariable == xact::kNoIndex ? std::nullopt : GetGlobalVariable(cue.pickVariable);
+        if (!value) return nullptr;
+        for (const auto& choice : cue.choices)
+            if (*value >= choice.from && *value <= choice.to) return &choice;
+        return nullptr;
+    }
+
+    // A cue picked by a global variable whose value no sound's range holds plays nothing, and the
+    // engine never ends it.
+    bool PicksASound(const xact::CueInfo& cue) { return cue.pickVariable == xact::kNoIndex || Picked(cue); }
+
+    const std::vector<xact::MarkerInfo>& PickedMarkers(const xact::CueInfo& cue) {
+        static const std::vector<xact::MarkerInfo> none;
+        if (cue.pickVariable == xact::kNoIndex) return cue.markers;
+        const xact::CueInfo::Choice* picked = Picked(cue);
+        return picked ? picked->markers : none;
     }
 
     uint32_t CommonChannels(const SoundBank& bank, uint16_t index) const {

@@ -7,8 +7,8 @@
 // against: names, counts, which waves each cue plays, and each cue's markers.
 //
 // Only little-endian files are accepted (the engine's big-endian path rewrites sample data in place).
-// Sound banks are accepted with cues that name one sound each; variation and transition tables are
-// refused.
+#include "platform/XactFormat.h"
+
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -16,8 +16,6 @@
 #include <vector>
 
 namespace platform::xact {
-
-constexpr uint16_t kNoIndex = 0xFFFF;
 
 struct VariableInfo {
     std::string name;
@@ -29,7 +27,9 @@ struct VariableInfo {
 struct SettingsInfo {
     std::vector<std::string> categories;  // by index
     std::vector<VariableInfo> variables;  // by index, global and per-cue together
-    std::vector<uint32_t> rpcCodes;       // each RPC curve's byte offset in the file: sounds name it so
+    // The byte offsets of the RPCs and DSP presets: sounds name them by these.
+    std::vector<uint32_t> rpcCodes;
+    std::vector<uint32_t> dspPresetCodes;
 };
 std::optional<SettingsInfo> ReadSettings(std::span<const uint8_t> file);
 
@@ -62,20 +62,36 @@ struct MarkerInfo {
     uint32_t value = 0;
     uint16_t repeats = 0;  // further shouts after the first; 0xFFFF: while the cue plays
     uint16_t intervalMs = 0;
+    bool operator==(const MarkerInfo&) const = default;
 };
 
 struct CueInfo {
     std::string name;
-    std::vector<WaveRef> waves;  // every wave its sound plays
+    std::vector<WaveRef> waves;  // every wave it may play, of every sound it may pick
+    // Of its sound; of a cue that picks one of several sounds, those that all of them have.
     std::vector<MarkerInfo> markers;
-    std::vector<uint32_t> rpcCodes;  // the settings' RPC curves its sound names; the engine finds them unchecked
+    // A cue that picks its sound by a global variable's value: the first sound whose range holds
+    // the value at the play plays, and its markers are those sent.
+    struct Choice {
+        float from = 0;
+        float to = 0;
+        std::vector<MarkerInfo> markers;
+    };
+    uint16_t pickVariable = kNoIndex;
+    std::vector<Choice> choices;
+    // It has no wave to play, or a sound the engine cannot play: a sound without tracks, or a
+    // track without exactly one play-wave event. It loads and plays nothing.
+    bool playsNothing = false;
 };
 
 struct SoundBankInfo {
     std::vector<std::string> waveBanks;  // the wave-bank names the cues' waves refer to
     std::vector<CueInfo> cues;           // by cue index
 };
-// `categoryCount`: the categories of the loaded settings; a sound in another category is refused.
-std::optional<SoundBankInfo> ReadSoundBank(std::span<const uint8_t> file, size_t categoryCount);
+// `settings`: the loaded settings, whose categories, variables, RPCs and DSP presets the sounds
+// and variation tables must name. A refused bank's reason and the byte it was found at go to
+// `refusal`.
+std::optional<SoundBankInfo> ReadSoundBank(std::span<const uint8_t> file, const SettingsInfo& settings,
+                                           std::string* refusal = nullptr);
 
 }  // namespace platform::xact

@@ -1,19 +1,18 @@
 #include "tools/BankBuilder.h"
 
+#include "platform/XactFormat.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <map>
 
 namespace banks {
 namespace {
 
-constexpr uint16_t kContentVersion = 46;
-constexpr uint16_t kSettingsToolVersion = 42;
-constexpr uint32_t kWaveBankHeaderVersion = 44;
-constexpr uint16_t kSoundBankToolVersion = 43;
-constexpr uint16_t kNoParent = 0xFFFF;
-constexpr size_t kNameField = 64;
+using namespace platform::xact;
+constexpr uint16_t kNoParent = kNoIndex;
 constexpr uint32_t kStreamingAlignment = 2048;  // the sector size streaming reads in
 constexpr uint32_t kMemoryAlignment = 4;
 
@@ -84,56 +83,109 @@ std::optional<uint16_t> IndexOf(const std::vector<Category>& categories, const s
     return std::nullopt;
 }
 
-// The sound of one cue: complex, a track per play event (the markers join the first track).
+std::optional<uint16_t> VariableIndex(const Settings& settings, const std::string& name) {
+    for (size_t i = 0; i < settings.variables.size(); ++i)
+        if (settings.variables[i].name == name) return static_cast<uint16_t>(i);
+    return std::nullopt;
+}
+
+// One track of a sound: its play event, the sound's markers on the first.
 struct Track {
-    std::vector<const PlayEvent*> plays;
+    const PlayEvent* play = nullptr;
     std::vector<const MarkerEvent*> markers;
 };
+
+void WriteEventHeader(Writer& out, uint32_t type, uint16_t atMs) {
+    out.U32(type | (static_cast<uint32_t>(atMs) << 5));
+    out.U16(0);    // random time offset
+    out.U8(0xFF);  // separator
+}
+
+void WritePlay(Writer& out, const PlayEvent& play, const std::map<std::string, uint8_t>& bankIndex) {
+    if (play.alternatives.empty()) {
+        WriteEventHeader(out, kPlayWaveEvent, play.atMs);
+        out.U8(0);  // flags
+        out.U16(play.wave);
+        out.U8(bankIndex.at(play.waveBank));
+        out.U8(play.loopCount);
+        out.U16(0);  // position
+        out.U16(0);  // angle
+        return;
+    }
+    WriteEventHeader(out, kPlayWaveVariationEvent, play.atMs);
+    out.U8(0);  // flags
+    out.U8(play.loopCount);
+    out.U16(0);  // position
+    out.U16(0);  // angle
+    out.U16(static_cast<uint32_t>(play.alternatives.size() + 1));
+    out.U16(static_cast<uint32_t>(play.pick));
+    out.U32(0);
+    std::vector<WaveChoice> waves{{play.waveBank, play.wave}};
+    waves.insert(waves.end(), play.alternatives.begin(), play.alternatives.end());
+    for (const WaveChoice& wave : waves) {
+        out.U16(wave.wave);
+        out.U8(bankIndex.at(wave.waveBank));
+        out.U8(0);  // weight range: every wave as likely
+        out.U8(255);
+    }
+}
+
+// A value set at a time: the equation form, "set to the value".
+void WriteSetting(Writer& out, const SettingEvent& setting) {
+    const bool repeating = setting.repeats > 0;
+    const uint32_t type = setting.volume ? (repeating ? kVolumeRepeatingEvent : kVolumeEvent)
+                                         : (repeating ? kPitchRepeatingEvent : kPitchEvent);
+    WriteEventHeader(out, type, setting.atMs);
+    out.U8(0);                                                      // not a ramp
+    out.U8(0x04);                                                   // a value
+    out.F32(setting.volume ? setting.value * 100 : setting.value);  // volumes in hundredths of a dB
+    out.F32(0);
+    out.Zeros(5);
+    if (repeating) {
+        out.U16(setting.repeats);
+        out.U16(setting.intervalMs);
+    }
+}
+
+void WriteMarker(Writer& out, const MarkerEvent& marker) {
+    const bool repeating = marker.repeats > 0;
+    WriteEventHeader(out, repeating ? kMarkerRepeatingEvent : kMarkerEvent, marker.atMs);
+    out.U32(marker.value);
+    if (repeating) {
+        out.U16(marker.repeats);
+        out.U16(marker.intervalMs);
+    }
+}
 
 void WriteEvents(Writer& out, const Track& track, const std::map<std::string, uint8_t>& bankIndex) {
     struct Timed {
         uint16_t atMs;
-        const PlayEvent* play;
-        const MarkerEvent* marker;
+        std::function<void()> write;
     };
     std::vector<Timed> events;
-    for (const PlayEvent* play : track.plays) events.push_back({play->atMs, play, nullptr});
-    for (const MarkerEvent* marker : track.markers) events.push_back({marker->atMs, nullptr, marker});
+    if (track.play) {
+        const PlayEvent* play = track.play;
+        events.push_back({play->atMs, [&out, play, &bankIndex] { WritePlay(out, *play, bankIndex); }});
+        for (const SettingEvent& setting : play->settings)
+            events.push_back({setting.atMs, [&out, at = &setting] { WriteSetting(out, *at); }});
+    }
+    for (const MarkerEvent* marker : track.markers)
+        events.push_back({marker->atMs, [&out, marker] { WriteMarker(out, *marker); }});
     std::stable_sort(events.begin(), events.end(), [](const Timed& a, const Timed& b) { return a.atMs < b.atMs; });
     out.U8(static_cast<uint32_t>(events.size()));
-    for (const Timed& event : events) {
-        const bool repeating = event.marker && event.marker->repeats > 0;
-        const uint32_t type = event.play ? 1 : (repeating ? 18 : 9);
-        out.U32(type | (static_cast<uint32_t>(event.atMs) << 5));
-        out.U16(0);    // random time offset
-        out.U8(0xFF);  // separator
-        if (event.play) {
-            out.U8(0);  // flags
-            out.U16(event.play->wave);
-            out.U8(bankIndex.at(event.play->waveBank));
-            out.U8(event.play->loopCount);
-            out.U16(0);  // position
-            out.U16(0);  // angle
-        } else {
-            out.U32(event.marker->value);
-            if (repeating) {
-                out.U16(event.marker->repeats);
-                out.U16(event.marker->intervalMs);
-            }
-        }
-    }
+    for (const Timed& event : events) event.write();
 }
 
-void WriteSound(Writer& out, const Cue& cue, uint16_t category, const std::map<std::string, uint8_t>& bankIndex) {
+void WriteSound(Writer& out, const Sound& sound, uint16_t category, const std::map<std::string, uint8_t>& bankIndex) {
     std::vector<Track> tracks;
-    for (const PlayEvent& play : cue.plays) tracks.push_back({{&play}, {}});
+    for (const PlayEvent& play : sound.plays) tracks.push_back({&play, {}});
     if (tracks.empty()) tracks.emplace_back();
-    for (const MarkerEvent& marker : cue.markers) tracks.front().markers.push_back(&marker);
+    for (const MarkerEvent& marker : sound.markers) tracks.front().markers.push_back(&marker);
 
     const size_t start = out.bytes.size();
-    out.U8(0x01);  // complex
+    out.U8(kComplexSound);
     out.U16(category);
-    out.U8(cue.volume);
+    out.U8(sound.volume);
     out.U16(0);  // pitch
     out.U8(0);   // priority
     const size_t lengthAt = out.bytes.size();
@@ -154,18 +206,69 @@ void WriteSound(Writer& out, const Cue& cue, uint16_t category, const std::map<s
     out.PatchU16(lengthAt, static_cast<uint32_t>(out.bytes.size() - start));
 }
 
+bool CheckWave(const std::string& cue, const WaveChoice& wave, const std::map<std::string, size_t>& waveCounts,
+               std::string* error) {
+    const auto bank = waveCounts.find(wave.waveBank);
+    if (bank == waveCounts.end()) return Fail(error, "cue " + cue + ": unknown wave bank " + wave.waveBank);
+    if (wave.wave >= bank->second) return Fail(error, "cue " + cue + ": no such wave in " + wave.waveBank);
+    return true;
+}
+
+bool CheckSound(const std::string& cue, const Sound& sound, const Settings& settings,
+                const std::map<std::string, size_t>& waveCounts, std::string* error) {
+    if (!IndexOf(settings.categories, sound.category))
+        return Fail(error, "cue " + cue + ": unknown category " + sound.category);
+    size_t firstTrackEvents = sound.markers.size();
+    for (const PlayEvent& play : sound.plays) {
+        if (!CheckWave(cue, {play.waveBank, play.wave}, waveCounts, error)) return false;
+        for (const WaveChoice& wave : play.alternatives)
+            if (!CheckWave(cue, wave, waveCounts, error)) return false;
+        if (play.alternatives.size() >= 0xFFFF || 1 + play.settings.size() + firstTrackEvents > 255)
+            return Fail(error, "cue " + cue + ": too many events");
+        firstTrackEvents = 0;
+    }
+    if (firstTrackEvents > 255 || sound.plays.size() > 255) return Fail(error, "cue " + cue + ": too many events");
+    return true;
+}
+
 bool CheckCue(const Cue& cue, const Settings& settings, const std::map<std::string, size_t>& waveCounts,
               std::string* error) {
-    if (!IndexOf(settings.categories, cue.category))
-        return Fail(error, "cue " + cue.name + ": unknown category " + cue.category);
-    for (const PlayEvent& play : cue.plays) {
-        const auto bank = waveCounts.find(play.waveBank);
-        if (bank == waveCounts.end()) return Fail(error, "cue " + cue.name + ": unknown wave bank " + play.waveBank);
-        if (play.wave >= bank->second) return Fail(error, "cue " + cue.name + ": no such wave in " + play.waveBank);
-    }
-    const size_t events = cue.plays.empty() ? cue.markers.size() : cue.markers.size() + 1;
-    if (events > 255 || cue.plays.size() > 255) return Fail(error, "cue " + cue.name + ": too many events");
+    if (!CheckSound(cue.name, cue, settings, waveCounts, error)) return false;
+    for (const Sound& variant : cue.variants)
+        if (!CheckSound(cue.name, variant, settings, waveCounts, error)) return false;
+    if (cue.variants.size() >= 0xFFFF) return Fail(error, "cue " + cue.name + ": too many variants");
+    if (!cue.variants.empty() && cue.pick == SoundPick::interactive && !VariableIndex(settings, cue.variable))
+        return Fail(error, "cue " + cue.name + ": unknown variable " + cue.variable);
     return true;
+}
+
+// The sounds a cue picks from: its own, then its variants'.
+std::vector<const Sound*> SoundsOf(const Cue& cue) {
+    std::vector<const Sound*> sounds{&cue};
+    for (const Sound& variant : cue.variants) sounds.push_back(&variant);
+    return sounds;
+}
+
+// u16 entry count, u16 kind << 3, u16 0, s16 variable; an entry per sound.
+void WriteVariationTable(Writer& out, const Cue& cue, const std::vector<uint32_t>& soundOffsets,
+                         const Settings& settings) {
+    const bool interactive = cue.pick == SoundPick::interactive;
+    out.U16(static_cast<uint32_t>(soundOffsets.size()));
+    out.U16((interactive ? kInteractiveVariation : kSoundVariation) << 3);
+    out.U16(0);
+    out.U16(interactive ? *VariableIndex(settings, cue.variable) : kNoIndex);
+    const std::vector<const Sound*> sounds = SoundsOf(cue);
+    for (size_t i = 0; i < sounds.size(); ++i) {
+        out.U32(soundOffsets[i]);
+        if (interactive) {
+            out.F32(sounds[i]->from);
+            out.F32(sounds[i]->to);
+            out.U32(0);  // linger
+        } else {
+            out.U8(0);  // weight range
+            out.U8(sounds[i]->weight);
+        }
+    }
 }
 
 }  // namespace
@@ -350,7 +453,7 @@ std::optional<Bytes> BuildWaveBank(const WaveBank& bank, std::string* error) {
     }
     const uint32_t alignment = bank.streaming ? kStreamingAlignment : kMemoryAlignment;
     const uint32_t count = static_cast<uint32_t>(bank.waves.size());
-    const uint32_t metadataAt = 52 + 96;
+    const uint32_t metadataAt = kWaveBankHeader + kWaveBankData;
     Writer data;  // the wave-data segment, every wave aligned
     std::vector<uint32_t> offsets;
     for (const Wave& wave : bank.waves) {
@@ -369,8 +472,8 @@ std::optional<Bytes> BuildWaveBank(const WaveBank& bank, std::string* error) {
     out.bytes.assign({'W', 'B', 'N', 'D'});
     out.U32(kContentVersion);
     out.U32(kWaveBankHeaderVersion);
-    out.U32(52);
-    out.U32(96);
+    out.U32(kWaveBankHeader);
+    out.U32(kWaveBankData);
     out.U32(metadataAt);
     out.U32(24 * count);
     out.U32(0);  // seek tables
@@ -422,68 +525,108 @@ std::optional<Bytes> BuildSoundBank(const SoundBank& bank, const Settings& setti
     std::map<std::string, uint8_t> bankIndex;
     std::vector<std::string> bankNames;
     std::map<std::string, int> cueNames;
+    auto useBank = [&](const std::string& name) {
+        if (bankIndex.emplace(name, static_cast<uint8_t>(bankNames.size())).second) bankNames.push_back(name);
+    };
     for (const Cue& cue : bank.cues) {
         if (!CheckCue(cue, settings, waveCounts, error)) return std::nullopt;
         if (cue.name.empty() || ++cueNames[cue.name] > 1) {
             Fail(error, "cue names must be given and unique: " + cue.name);
             return std::nullopt;
         }
-        for (const PlayEvent& play : cue.plays)
-            if (bankIndex.emplace(play.waveBank, static_cast<uint8_t>(bankNames.size())).second)
-                bankNames.push_back(play.waveBank);
+        for (const Sound* sound : SoundsOf(cue))
+            for (const PlayEvent& play : sound->plays) {
+                useBank(play.waveBank);
+                for (const WaveChoice& wave : play.alternatives) useBank(wave.waveBank);
+            }
         if (bankNames.size() > 255) {
             Fail(error, "a sound bank uses at most 255 wave banks");
             return std::nullopt;
         }
     }
-    const uint32_t cueCount = static_cast<uint32_t>(bank.cues.size());
+    // Cues of one sound are simple cues; those with variants follow as complex cues.
+    std::vector<const Cue*> cues;
+    for (const Cue& cue : bank.cues)
+        if (cue.variants.empty()) cues.push_back(&cue);
+    const uint32_t simpleCount = static_cast<uint32_t>(cues.size());
+    for (const Cue& cue : bank.cues)
+        if (!cue.variants.empty()) cues.push_back(&cue);
+    const uint32_t complexCount = static_cast<uint32_t>(cues.size()) - simpleCount;
+    uint32_t soundCount = 0;
+    for (const Cue* cue : cues) soundCount += static_cast<uint32_t>(SoundsOf(*cue).size());
+    if (soundCount > 0xFFFF) {
+        Fail(error, "a sound bank holds at most 65535 sounds");
+        return std::nullopt;
+    }
 
     Writer out;
     out.bytes.assign({'S', 'D', 'B', 'K'});
     out.U16(kContentVersion);
     out.U16(kSoundBankToolVersion);
-    out.U16(0);         // CRC
-    out.U64(0);         // time
-    out.U8(1);          // Windows
-    out.U16(cueCount);  // simple cues
-    out.U16(0);         // complex cues
+    out.U16(0);  // CRC
+    out.U64(0);  // time
+    out.U8(1);   // Windows
+    out.U16(simpleCount);
+    out.U16(complexCount);
     out.U16(0);
     out.U16(0);  // cue hash entries
     out.U8(static_cast<uint32_t>(bankNames.size()));
-    out.U16(cueCount);  // sounds: one per cue
+    out.U16(soundCount);
     const size_t cueNameBytesAt = out.bytes.size();
     out.U16(0);
     out.U16(0);
     const size_t simpleCuesAt = out.bytes.size();
-    out.U32(0);
-    out.U32(0xFFFFFFFF);  // complex cues
+    out.U32(kAbsent);
+    const size_t complexCuesAt = out.bytes.size();
+    out.U32(kAbsent);
     const size_t cueNamesAt = out.bytes.size();
     out.U32(0);
     out.U32(0);
-    out.U32(0xFFFFFFFF);  // variation tables
-    out.U32(0xFFFFFFFF);  // transition tables
-    out.U32(138);         // wave-bank names
-    out.U32(0xFFFFFFFF);  // cue hash
-    out.U32(0xFFFFFFFF);  // cue-name index
+    const size_t variationsAt = out.bytes.size();
+    out.U32(kAbsent);
+    out.U32(kAbsent);           // transition tables
+    out.U32(kSoundBankHeader);  // wave-bank names
+    out.U32(kAbsent);           // cue hash
+    out.U32(kAbsent);           // cue-name index
     const size_t soundsAt = out.bytes.size();
     out.U32(0);
     out.Field(bank.name, kNameField);
 
     for (const std::string& name : bankNames) out.Field(name, kNameField);
     out.PatchU32(soundsAt, out.Size());
-    std::vector<uint32_t> soundOffsets;
-    for (const Cue& cue : bank.cues) {
-        soundOffsets.push_back(out.Size());
-        WriteSound(out, cue, *IndexOf(settings.categories, cue.category), bankIndex);
+    std::vector<std::vector<uint32_t>> soundOffsets;  // per cue, of each sound it picks from
+    for (const Cue* cue : cues) {
+        soundOffsets.emplace_back();
+        for (const Sound* sound : SoundsOf(*cue)) {
+            soundOffsets.back().push_back(out.Size());
+            WriteSound(out, *sound, *IndexOf(settings.categories, sound->category), bankIndex);
+        }
     }
-    out.PatchU32(simpleCuesAt, out.Size());
-    for (const uint32_t offset : soundOffsets) {
-        out.U8(0x04);  // the code is a sound's offset
-        out.U32(offset);
+    if (simpleCount > 0) out.PatchU32(simpleCuesAt, out.Size());
+    for (uint32_t i = 0; i < simpleCount; ++i) {
+        out.U8(kCueNamesASound);
+        out.U32(soundOffsets[i][0]);
+    }
+    if (complexCount > 0) out.PatchU32(complexCuesAt, out.Size());
+    std::vector<size_t> codeAt;
+    for (uint32_t i = 0; i < complexCount; ++i) {
+        out.U8(0);  // the code is a variation table's offset
+        codeAt.push_back(out.bytes.size());
+        out.U32(0);
+        out.U32(kAbsent);  // no transitions
+        out.U8(255);       // instance limit
+        out.U16(0);        // fade in
+        out.U16(0);        // fade out
+        out.U8(0);         // behaviour
+    }
+    if (complexCount > 0) out.PatchU32(variationsAt, out.Size());
+    for (uint32_t i = 0; i < complexCount; ++i) {
+        out.PatchU32(codeAt[i], out.Size());
+        WriteVariationTable(out, *cues[simpleCount + i], soundOffsets[simpleCount + i], settings);
     }
     const uint32_t namesAt = out.Size();
     out.PatchU32(cueNamesAt, namesAt);
-    for (const Cue& cue : bank.cues) out.Text(cue.name);
+    for (const Cue* cue : cues) out.Text(cue->name);
     const uint32_t nameBytes = out.Size() - namesAt;
     if (nameBytes > 0xFFFF) {
         Fail(error, "cue names take more than 65535 bytes");

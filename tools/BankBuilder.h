@@ -60,11 +60,33 @@ struct WaveBank {
 };
 std::optional<Bytes> BuildWaveBank(const WaveBank& bank, std::string* error = nullptr);
 
+struct WaveChoice {
+    std::string waveBank;  // by its bank name
+    uint16_t wave = 0;     // index in that bank
+};
+
+// How a play event with alternatives picks its wave at each play.
+enum class WavePick : uint16_t { ordered = 0, orderedFromRandom = 1, random = 2, randomNoRepeat = 3, shuffle = 4 };
+
+// A pitch (in cents) or volume (in dB) that the event's wave takes at `atMs`, and again
+// `repeats` more times every `intervalMs`.
+struct SettingEvent {
+    bool volume = false;
+    uint16_t atMs = 0;
+    float value = 0;
+    uint16_t repeats = 0;
+    uint16_t intervalMs = 0;
+};
+
 struct PlayEvent {
     std::string waveBank;  // by its bank name
     uint16_t wave = 0;     // index in that bank
     uint16_t atMs = 0;
     uint8_t loopCount = 0;  // 255 loops forever
+    // Further waves the event picks from, with the first, each as likely (a track variation).
+    std::vector<WaveChoice> alternatives;
+    WavePick pick = WavePick::random;
+    std::vector<SettingEvent> settings;  // on this event's track
 };
 
 struct MarkerEvent {
@@ -74,21 +96,36 @@ struct MarkerEvent {
     uint16_t intervalMs = 0;
 };
 
-// One cue plays one sound: a track per play event, the markers on the first track.
-struct Cue {
-    std::string name;
+// A sound: a track per play event, the markers on the first track.
+struct Sound {
     std::string category = "Default";
     uint8_t volume = 180;
     std::vector<PlayEvent> plays;
     std::vector<MarkerEvent> markers;
+    uint8_t weight = 255;  // in a random pick: how likely, against the other sounds' weights
+    float from = 0;        // in an interactive pick: the values of the variable it plays for
+    float to = 0;
+};
+
+// How a cue with variants picks its sound at each play.
+enum class SoundPick { random, interactive };
+
+// A cue plays its own sound, or, with variants, picks one of its own and theirs (a variation
+// table). An interactive pick takes the sound whose range holds the variable's value.
+struct Cue : Sound {
+    std::string name;
+    std::vector<Sound> variants;
+    SoundPick pick = SoundPick::random;
+    std::string variable;  // an interactive pick's variable, global or per cue
 };
 
 struct SoundBank {
     std::string name;
     std::vector<Cue> cues;
 };
-// `settings` gives the categories the cues name; `waveBanks` the wave counts that play events
-// must stay within. Nothing for an unknown category, wave bank or wave.
+// `settings` gives the categories and variables the cues name; `waveBanks` the wave counts that
+// play events must stay within. Nothing for an unknown category, variable, wave bank or wave. Cues
+// with variants come after the others in the cue order.
 std::optional<Bytes> BuildSoundBank(const SoundBank& bank, const Settings& settings,
                                     const std::vector<WaveBank>& waveBanks, std::string* error = nullptr);
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 namespace banks {
@@ -56,8 +57,14 @@ public:
             out_.soundBanks.push_back({w[1], {}});
         } else if (keyword == "cue" && w.size() >= 2) {
             return Cue(w);
+        } else if (keyword == "variant") {
+            return Variant(w);
         } else if (keyword == "play" && w.size() >= 3) {
             return Play(w);
+        } else if (keyword == "or" && w.size() == 3) {
+            return Or(w);
+        } else if ((keyword == "pitch" || keyword == "volume") && (w.size() == 3 || w.size() == 7)) {
+            return Setting(w);
         } else if (keyword == "marker" && (w.size() == 3 || w.size() == 7)) {
             return Marker(w);
         } else {
@@ -109,12 +116,48 @@ private:
         return "";
     }
 
+    // The options of a cue or variant line after its first `first` words, in any order.
+    static bool SoundOptions(const std::vector<std::string>& w, size_t first, banks::Sound& sound, banks::Cue* cue) {
+        for (size_t i = first; i < w.size(); i += 2) {
+            if (i + 1 >= w.size()) return false;
+            const std::string& key = w[i];
+            if (key == "category") {
+                sound.category = w[i + 1];
+            } else if (key == "volume" && Number(w[i + 1])) {
+                sound.volume = VolumeByte(*Number(w[i + 1]));
+            } else if (key == "weight" && Whole(w[i + 1], 255) && *Whole(w[i + 1], 255) > 0) {
+                sound.weight = static_cast<uint8_t>(*Whole(w[i + 1], 255));
+            } else if (key == "for" && i + 2 < w.size() && Number(w[i + 1]) && Number(w[i + 2])) {
+                sound.from = static_cast<float>(*Number(w[i + 1]));
+                sound.to = static_cast<float>(*Number(w[i + 2]));
+                ++i;
+            } else if (key == "pick" && cue) {
+                cue->pick = SoundPick::interactive;
+                cue->variable = w[i + 1];
+            } else {
+                return false;
+            }
+        }
+        return true;
+    }
+
     std::string Cue(const std::vector<std::string>& w) {
         if (out_.soundBanks.empty()) return "cue before any soundbank";
         banks::Cue cue;
         cue.name = w[1];
-        if (!KeyAndVolume(w, "category", cue.category, cue.volume)) return "cue: category NAME, volume DB";
+        if (!SoundOptions(w, 2, cue, &cue))
+            return "cue: category NAME, volume DB, weight 1-255, for FROM TO, pick VARIABLE";
         out_.soundBanks.back().cues.push_back(cue);
+        return "";
+    }
+
+    std::string Variant(const std::vector<std::string>& w) {
+        banks::Cue* cue = LastCue();
+        if (!cue) return "variant before any cue";
+        banks::Sound variant;
+        if (!SoundOptions(w, 1, variant, nullptr))
+            return "variant: category NAME, volume DB, weight 1-255, for FROM TO";
+        cue->variants.push_back(variant);
         return "";
     }
 
@@ -123,46 +166,103 @@ private:
         return &out_.soundBanks.back().cues.back();
     }
 
-    std::string Play(const std::vector<std::string>& w) {
+    // The sound the next play and marker lines go to: the last variant's, or the cue's own.
+    banks::Sound* LastSound() {
         banks::Cue* cue = LastCue();
-        if (!cue) return "play before any cue";
-        PlayEvent play;
-        play.waveBank = w[1];
+        if (!cue) return nullptr;
+        return cue->variants.empty() ? cue : &cue->variants.back();
+    }
+
+    PlayEvent* LastPlay() {
+        banks::Sound* sound = LastSound();
+        return sound && !sound->plays.empty() ? &sound->plays.back() : nullptr;
+    }
+
+    std::optional<WaveChoice> FindWave(const std::string& bankName, const std::string& waveName) const {
         size_t bank = 0;
-        while (bank < out_.waveBanks.size() && out_.waveBanks[bank].name != w[1]) ++bank;
-        if (bank == out_.waveBanks.size()) return "play: unknown wave bank " + w[1];
+        while (bank < out_.waveBanks.size() && out_.waveBanks[bank].name != bankName) ++bank;
+        if (bank == out_.waveBanks.size()) return std::nullopt;
         const auto& names = out_.waveNames[bank];
         size_t wave = 0;
-        while (wave < names.size() && names[wave] != w[2]) ++wave;
-        if (wave == names.size()) return "play: no wave " + w[2] + " in " + w[1];
-        play.wave = static_cast<uint16_t>(wave);
+        while (wave < names.size() && names[wave] != waveName) ++wave;
+        if (wave == names.size()) return std::nullopt;
+        return WaveChoice{bankName, static_cast<uint16_t>(wave)};
+    }
+
+    std::string Play(const std::vector<std::string>& w) {
+        banks::Sound* sound = LastSound();
+        if (!sound) return "play before any cue";
+        const auto wave = FindWave(w[1], w[2]);
+        if (!wave) return "play: no wave " + w[2] + " in a wave bank " + w[1];
+        PlayEvent play;
+        play.waveBank = wave->waveBank;
+        play.wave = wave->wave;
+        const std::map<std::string, WavePick> picks = {{"ordered", WavePick::ordered},
+                                                       {"orderedfromrandom", WavePick::orderedFromRandom},
+                                                       {"random", WavePick::random},
+                                                       {"randomnorepeat", WavePick::randomNoRepeat},
+                                                       {"shuffle", WavePick::shuffle}};
+        const char* usage =
+            "play: at MS, loop COUNT|forever, pick ordered|orderedfromrandom|random|randomnorepeat|shuffle";
         for (size_t i = 3; i < w.size(); i += 2) {
-            if (i + 1 >= w.size()) return "play: at MS, loop COUNT|forever";
+            if (i + 1 >= w.size()) return usage;
             if (w[i] == "at" && Whole(w[i + 1], 0xFFFF)) {
                 play.atMs = static_cast<uint16_t>(*Whole(w[i + 1], 0xFFFF));
             } else if (w[i] == "loop" && (w[i + 1] == "forever" || Whole(w[i + 1], 254))) {
                 play.loopCount = w[i + 1] == "forever" ? 255 : static_cast<uint8_t>(*Whole(w[i + 1], 254));
+            } else if (w[i] == "pick" && picks.count(w[i + 1])) {
+                play.pick = picks.at(w[i + 1]);
             } else {
-                return "play: at MS, loop COUNT|forever";
+                return usage;
             }
         }
-        cue->plays.push_back(play);
+        sound->plays.push_back(play);
+        return "";
+    }
+
+    std::string Or(const std::vector<std::string>& w) {
+        PlayEvent* play = LastPlay();
+        if (!play) return "or before any play";
+        const auto wave = FindWave(w[1], w[2]);
+        if (!wave) return "or: no wave " + w[2] + " in a wave bank " + w[1];
+        play->alternatives.push_back(*wave);
+        return "";
+    }
+
+    // "repeat COUNT every MS" from word `at` on, if there.
+    static bool Repeats(const std::vector<std::string>& w, size_t at, uint16_t& repeats, uint16_t& every) {
+        if (w.size() == at) return true;
+        const auto count = w.size() == at + 4 ? Whole(w[at + 1], 0xFFFF) : std::nullopt;
+        const auto interval = w.size() == at + 4 ? Whole(w[at + 3], 0xFFFF) : std::nullopt;
+        if (!count || !interval || w[at] != "repeat" || w[at + 2] != "every") return false;
+        repeats = static_cast<uint16_t>(*count);
+        every = static_cast<uint16_t>(*interval);
+        return true;
+    }
+
+    std::string Setting(const std::vector<std::string>& w) {
+        PlayEvent* play = LastPlay();
+        if (!play) return w[0] + " before any play";
+        SettingEvent setting;
+        setting.volume = w[0] == "volume";
+        const auto at = Whole(w[1], 0xFFFF);
+        const auto value = Number(w[2]);
+        if (!at || !value || !Repeats(w, 3, setting.repeats, setting.intervalMs))
+            return w[0] + ": MS VALUE [repeat COUNT every MS]";
+        setting.atMs = static_cast<uint16_t>(*at);
+        setting.value = static_cast<float>(*value);
+        play->settings.push_back(setting);
         return "";
     }
 
     std::string Marker(const std::vector<std::string>& w) {
-        banks::Cue* cue = LastCue();
-        if (!cue) return "marker before any cue";
+        banks::Sound* sound = LastSound();
+        if (!sound) return "marker before any cue";
         const auto at = Whole(w[1], 0xFFFF), value = Whole(w[2], 0xFFFFFFFF);
         if (!at || !value) return "marker: MS VALUE";
         MarkerEvent marker{static_cast<uint16_t>(*at), *value, 0, 0};
-        if (w.size() == 7) {
-            const auto repeats = Whole(w[4], 0xFFFF), every = Whole(w[6], 0xFFFF);
-            if (w[3] != "repeat" || w[5] != "every" || !repeats || !every) return "marker: repeat COUNT every MS";
-            marker.repeats = static_cast<uint16_t>(*repeats);
-            marker.intervalMs = static_cast<uint16_t>(*every);
-        }
-        cue->markers.push_back(marker);
+        if (!Repeats(w, 3, marker.repeats, marker.intervalMs)) return "marker: repeat COUNT every MS";
+        sound->markers.push_back(marker);
         return "";
     }
 

@@ -11,7 +11,17 @@
 //   soundbank Sounds                   the sound bank the next cues go into (Sounds.xsb)
 //   cue Beep [category Default] [volume 0]                a cue: one sound
 //   play Waves beep [at MS] [loop COUNT|forever]          a wave the cue plays, on a track of its own
+//        [pick ordered|orderedfromrandom|random|randomnorepeat|shuffle]   how it picks among its "or" waves
+//   or Waves boop                                         another wave the last play picks from
+//   pitch MS CENTS [repeat COUNT every MS]                the last play's pitch from that time on
+//   volume MS DB [repeat COUNT every MS]                  the last play's volume from that time on
 //   marker MS VALUE [repeat COUNT every MS]               a marker of the cue, shouted as "SMarker"
+//   variant [category C] [volume DB] [weight W] [for FROM TO]   another sound the cue picks from; the
+//                                                         play, or, pitch, volume and marker lines after
+//                                                         it are its own. The cue line takes weight and
+//                                                         for too, and "pick VARIABLE": the sound whose
+//                                                         FROM TO range holds the variable's value plays;
+//                                                         without it the pick is random by weight
 #include "tools/BankBuilder.h"
 
 #include <filesystem>

@@ -240,11 +240,12 @@ TEST(AudioContentLimits, CuesSharingOneSoundAreBoundedInWhatTheyCopy) {
         audio_fixtures::PutU32(file, 42, 0xFFFFFFFF);
         return file;
     };
-    const auto few = xact::ReadSoundBank(sharing(100), 3);
+    const auto known = *xact::ReadSettings(*banks::BuildSettings(settings));
+    const auto few = xact::ReadSoundBank(sharing(100), known);
     ASSERT_TRUE(few);
     EXPECT_EQ(few->cues.size(), 100u);
     EXPECT_EQ(few->cues[99].waves.size(), 255u);
-    EXPECT_FALSE(xact::ReadSoundBank(sharing(0xFFFF), 3));
+    EXPECT_FALSE(xact::ReadSoundBank(sharing(0xFFFF), known));
 }
 
 // The waves the damaged wave banks hold, and a sound bank with a cue for each.

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <thread>
 
@@ -151,6 +152,355 @@ TEST_F(FAudioEngineTest, VariablesAndCategoriesAreCheckedByNameKindAndValue) {
     EXPECT_FALSE(engine_->SetVolume(2, std::numeric_limits<float>::quiet_NaN()));
     EXPECT_FALSE(engine_->SetVolume(kNoAudioIndex, 1));
     EXPECT_FALSE(engine_->SetVolume(3, 1));
+}
+
+banks::Sound SoundOf(uint16_t wave, std::vector<banks::MarkerEvent> markers = {}) {
+    banks::Sound sound;
+    sound.plays = {{"Waves", wave, 0, 0}};
+    sound.markers = std::move(markers);
+    return sound;
+}
+
+std::vector<uint32_t> MarkerValues(const std::vector<platform::AudioMarker>& markers) {
+    std::vector<uint32_t> values;
+    for (const platform::AudioMarker& marker : markers) values.push_back(marker.value);
+    return values;
+}
+
+// Each kind of variation and every event type the builder writes, in a bank beside a plain cue:
+// it loads, plays to its end on the engine, gives its markers, and the plain cue still plays.
+TEST_F(FAudioEngineTest, VariedCuesLoadAndPlayBesideAPlainOne) {
+    struct Case {
+        const char* what;
+        std::function<void(banks::Cue&)> vary;
+        std::vector<uint32_t> markers;
+    };
+    const std::vector<Case> cases = {
+        {"sounds picked at random by weight, the same marker in each",
+         [](banks::Cue& cue) {
+             cue.markers = {{20, 7, 0, 0}};
+             cue.weight = 10;
+             cue.variants = {SoundOf(1, {{20, 7, 0, 0}}), SoundOf(0, {{20, 7, 0, 0}})};
+         },
+         {7}},
+        {"sounds picked at random, with markers of their own",
+         [](banks::Cue& cue) {
+             cue.variants = {SoundOf(1, {{20, 8, 0, 0}})};
+         },
+         {}},
+        {"sounds picked by a global variable",
+         [](banks::Cue& cue) {
+             cue.pick = banks::SoundPick::interactive;
+             cue.variable = "TestVar";
+             cue.from = -1000, cue.to = 0;
+             cue.variants = {SoundOf(1)};
+             cue.variants[0].from = 0, cue.variants[0].to = 1000;
+         },
+         {}},
+        {"sounds picked by a per-cue variable",
+         [](banks::Cue& cue) {
+             cue.pick = banks::SoundPick::interactive;
+             cue.variable = "Distance";
+             cue.to = 10;
+             cue.variants = {SoundOf(1)};
+         },
+         {}},
+        {"waves picked in order, at random, shuffled",
+         [](banks::Cue& cue) {
+             cue.plays[0].alternatives = {{"Waves", 1}, {"Other", 0}};
+             cue.plays[0].pick = banks::WavePick::shuffle;
+             cue.plays.push_back(cue.plays[0]);
+             cue.plays[1].pick = banks::WavePick::ordered;
+             cue.plays.push_back(cue.plays[0]);
+             cue.plays[2].pick = banks::WavePick::random;
+         },
+         {}},
+        {"pitch and volume, once and repeating",
+         [](banks::Cue& cue) {
+             cue.plays[0].settings = {
+                 {false, 10, 1200, 0, 0}, {true, 20, -6, 0, 0}, {false, 30, -100, 3, 10}, {true, 40, -3, 2, 20}};
+         },
+         {}},
+        {"markers, once and repeating",
+         [](banks::Cue& cue) {
+             cue.markers = {{0, 1, 0, 0}, {10, 2, 3, 20}};
+         },
+         {1, 2}},
+    };
+    ASSERT_NE(engine_->CreateInMemoryWaveBank(waveImage_), 0u);
+    const auto otherImage = *banks::BuildWaveBank(other_);
+    ASSERT_NE(engine_->CreateInMemoryWaveBank(otherImage), 0u);
+    const banks::Cue beep = sounds_.cues[0];
+    for (const Case& test : cases) {
+        banks::Cue varied;
+        varied.name = "Varied";
+        varied.plays = {{"Waves", 0, 0, 0}};
+        test.vary(varied);
+        sounds_.cues = {varied, beep};
+        std::string error;
+        const auto image = banks::BuildSoundBank(sounds_, settings_, {waves_, other_}, &error);
+        ASSERT_TRUE(image) << test.what << ": " << error;
+        const platform::SoundBankId bank = engine_->CreateSoundBank(*image);
+        ASSERT_NE(bank, 0u) << test.what;
+        const uint16_t index = engine_->GetCueIndex(bank, "Varied");
+        ASSERT_NE(index, kNoAudioIndex) << test.what;
+        EXPECT_EQ(MarkerValues(engine_->GetCueMarkers(bank, index)), test.markers) << test.what;
+        for (int play = 0; play < 3; ++play) {
+            const platform::CueId cue = engine_->PrepareCue(bank, index);
+            ASSERT_TRUE(engine_->PlayPreparedCue(cue)) << test.what;
+            EXPECT_TRUE(StopsWithin(cue, 3.0)) << test.what;
+            engine_->DestroyCue(cue);
+        }
+        const platform::CueId plain = engine_->PrepareCue(bank, engine_->GetCueIndex(bank, "Beep"));
+        ASSERT_TRUE(engine_->PlayPreparedCue(plain)) << test.what;
+        EXPECT_TRUE(StopsWithin(plain, 3.0)) << test.what;
+        engine_->DestroySoundBank(bank);
+    }
+}
+
+// The engine crashes on a sound without a track, or with a track without exactly one wave.
+TEST_F(FAudioEngineTest, ACueWithoutAWaveLoadsAndPlaysNothing) {
+    banks::Cue silent;
+    silent.name = "Silent";
+    banks::Cue marked = silent;
+    marked.name = "OnlyMarkers";
+    marked.markers = {{0, 1, 0, 0}};
+    sounds_.cues = {silent, marked, sounds_.cues[0]};
+    const platform::SoundBankId bank = LoadSounds();
+    ASSERT_NE(bank, 0u);
+    ASSERT_NE(engine_->CreateInMemoryWaveBank(waveImage_), 0u);
+    for (const char* name : {"Silent", "OnlyMarkers"}) {
+        const uint16_t index = engine_->GetCueIndex(bank, name);
+        ASSERT_NE(index, kNoAudioIndex);
+        EXPECT_FALSE(engine_->PlayCue(bank, index)) << name;
+        EXPECT_EQ(engine_->PrepareCue(bank, index), 0u) << name;
+    }
+    for (int i = 0; i < 5; ++i) engine_->DoWork();
+    const platform::CueId beep = engine_->PrepareCue(bank, engine_->GetCueIndex(bank, "Beep"));
+    ASSERT_TRUE(engine_->PlayPreparedCue(beep));
+    EXPECT_TRUE(StopsWithin(beep, 3.0));
+}
+
+// The engine would play nothing and never end the cue.
+TEST_F(FAudioEngineTest, ACuePickedByAValueThatNoSoundIsForPlaysNothing) {
+    banks::Cue picked = sounds_.cues[0];
+    picked.name = "Picked";
+    picked.pick = banks::SoundPick::interactive;
+    picked.variable = "TestVar";
+    picked.from = 5, picked.to = 10;
+    picked.markers = {{0, 5, 0, 0}};
+    picked.variants = {SoundOf(1, {{0, 6, 0, 0}})};
+    picked.variants[0].from = 10, picked.variants[0].to = 20;
+    sounds_.cues = {picked};
+    ASSERT_NE(engine_->CreateInMemoryWaveBank(waveImage_), 0u);
+    const platform::SoundBankId bank = LoadSounds();
+    ASSERT_NE(bank, 0u);
+    const uint16_t test = engine_->GetGlobalVariableIndex("TestVar");
+    EXPECT_FALSE(engine_->PlayCue(bank, 0));  // TestVar is 0
+    EXPECT_EQ(engine_->PrepareCue(bank, 0), 0u);
+    EXPECT_TRUE(engine_->GetCueMarkers(bank, 0).empty());
+    // The first sound whose range holds the value plays, with its markers.
+    for (const auto& [value, marker] : {std::pair{7.0f, 5u}, {10.0f, 5u}, {15.0f, 6u}}) {
+        ASSERT_TRUE(engine_->SetGlobalVariable(test, value));
+        EXPECT_EQ(MarkerValues(engine_->GetCueMarkers(bank, 0)), std::vector<uint32_t>{marker}) << value;
+        const platform::CueId cue = engine_->PrepareCue(bank, 0);
+        ASSERT_TRUE(engine_->PlayPreparedCue(cue)) << value;
+        EXPECT_TRUE(StopsWithin(cue, 3.0)) << value;
+        engine_->DestroyCue(cue);
+    }
+}
+
+// A sound bank written byte by byte, with what the builder does not write: the wave bank
+// "Waves", a sound whose one track holds `events` (bytes after the count), a plain sound, and the
+// complex cues "M" and "N" playing them; M with a transition table of `transitions` entries.
+class RawSoundBank {
+public:
+    banks::Bytes Build(const std::vector<banks::Bytes>& events, uint32_t transitions) {
+        bytes_.assign(138, 0);
+        Put(0, 'S' | 'D' << 8 | 'B' << 16 | uint32_t{'K'} << 24, 4);
+        Put(4, 46, 2);
+        Put(6, 43, 2);
+        Put(18, 1, 1);  // Windows
+        Put(21, 2, 2);  // complex cues
+        Put(27, 1, 1);  // wave banks
+        Put(28, 2, 2);  // sounds
+        for (const size_t at : {34, 50, 54, 62, 66}) Put(at, 0xFFFFFFFF, 4);
+        Put(58, 138, 4);  // wave-bank names
+        for (const char c : std::string("Waves")) bytes_.push_back(static_cast<uint8_t>(c));
+        bytes_.resize(138 + 64);
+        Put(70, Size(), 4);
+        const uint32_t marked = Size();
+        Sound(events);
+        const uint32_t plain = Size();
+        Sound({Play(0)});
+        Put(38, Size(), 4);
+        const size_t transitionAt = Size() + 5;
+        Cue(marked, transitions ? 0 : 0xFFFFFFFF);
+        Cue(plain, 0xFFFFFFFF);
+        if (transitions) {
+            Put(transitionAt, Size(), 4);
+            Put(54, Size(), 4);
+            Append(transitions, 4);
+            for (uint32_t i = 0; i < transitions; ++i) {
+                Append(0xFFFFFFFF, 4);                                 // to any sound
+                for (int field = 0; field < 4; ++field) Append(0, 4);  // marker ranges
+                Append(100, 2);                                        // fade in, fade out, flags
+                Append(100, 2);
+                Append(0, 2);
+            }
+        }
+        Put(42, Size(), 4);
+        for (const char c : {'M', '\0', 'N', '\0'}) bytes_.push_back(static_cast<uint8_t>(c));
+        Put(30, 4, 2);
+        return bytes_;
+    }
+
+    static banks::Bytes Event(uint32_t type, uint16_t atMs, const banks::Bytes& payload) {
+        banks::Bytes event(7 + payload.size(), 0);
+        event[0] = static_cast<uint8_t>(type | (atMs << 5));
+        event[1] = static_cast<uint8_t>(atMs >> 3);
+        event[6] = 0xFF;  // separator
+        std::copy(payload.begin(), payload.end(), event.begin() + 7);
+        return event;
+    }
+    static banks::Bytes Play(uint16_t wave) {
+        return Event(1, 0, {0, static_cast<uint8_t>(wave), 0, 0, 0, 0, 0, 0, 0});
+    }
+
+private:
+    uint32_t Size() const { return static_cast<uint32_t>(bytes_.size()); }
+    void Put(size_t at, uint32_t value, int count) {
+        for (int i = 0; i < count; ++i) bytes_[at + i] = static_cast<uint8_t>(value >> (8 * i));
+    }
+    void Append(uint32_t value, int count) {
+        bytes_.resize(bytes_.size() + count);
+        Put(bytes_.size() - count, value, count);
+    }
+    void Sound(const std::vector<banks::Bytes>& events) {
+        const size_t start = bytes_.size();
+        for (const uint32_t byte : {1u, 1u, 0u, 180u, 0u, 0u, 0u, 0u, 0u, 1u})
+            bytes_.push_back(static_cast<uint8_t>(byte));
+        for (const uint32_t byte : {180u, 0u, 0u, 0u, 0u, 0u, 0u, 0u, 0u}) bytes_.push_back(static_cast<uint8_t>(byte));
+        bytes_.push_back(static_cast<uint8_t>(events.size()));
+        for (const banks::Bytes& event : events) bytes_.insert(bytes_.end(), event.begin(), event.end());
+        Put(start + 7, static_cast<uint32_t>(bytes_.size() - start), 2);
+    }
+    void Cue(uint32_t sound, uint32_t transition) {
+        Append(0x04, 1);
+        Append(sound, 4);
+        Append(transition, 4);
+        Append(255, 1);
+        Append(0, 4);  // fades
+        Append(0, 1);
+    }
+    banks::Bytes bytes_;
+};
+
+// A track of each event type the builder does not write, each with one play event.
+std::vector<std::pair<const char*, std::vector<banks::Bytes>>> RawEventCases() {
+    using Raw = RawSoundBank;
+    const banks::Bytes effect(24, 0);  // pitch, volume, filter ranges and flags
+    auto join = [](std::initializer_list<banks::Bytes> parts) {
+        banks::Bytes all;
+        for (const banks::Bytes& part : parts) all.insert(all.end(), part.begin(), part.end());
+        return all;
+    };
+    const banks::Bytes wave = {0, 0, 0, 0, 0, 0};  // flags, loop, position, angle
+    const banks::Bytes twoWaves = {2, 0, 2, 0,   0, 0, 0, 0, 0,
+                                   0, 0, 0, 255, 1, 0, 0, 0, 255};                      // count, pick, 4, entries
+    const banks::Bytes ramp = {1, 0, 0, 0, 0, 0, 0, 0x80, 0x3F, 0, 0, 0, 0, 0xF4, 1};   // flags, 3 floats, duration
+    const banks::Bytes equation = {0, 4, 0, 0, 0x80, 0x3F, 0, 0, 0, 0, 0, 0, 0, 0, 0};  // flags, eq flags, 2 floats, 5
+    const banks::Bytes repeats = {3, 0, 10, 0};
+    return {
+        {"a stop of the track", {Raw::Play(0), Raw::Event(0, 100, banks::Bytes(1, 0))}},
+        {"a wave with an effect variation", {Raw::Event(4, 0, join({{0, 1, 0, 0}, {0, 0, 0, 0, 0}, effect}))}},
+        {"waves with an effect variation", {Raw::Event(6, 0, join({wave, effect, twoWaves}))}},
+        {"a pitch ramp", {Raw::Play(0), Raw::Event(7, 10, ramp)}},
+        {"a repeating pitch ramp", {Raw::Play(0), Raw::Event(16, 10, ramp)}},
+        {"a repeating volume equation", {Raw::Play(0), Raw::Event(17, 10, join({equation, repeats}))}},
+        {"a marker and a repeating one",
+         {Raw::Play(0), Raw::Event(9, 10, {1, 0, 0, 0}), Raw::Event(18, 20, {2, 0, 0, 0, 1, 0, 10, 0})}},
+    };
+}
+
+// One track with a play event and every other event type.
+std::vector<banks::Bytes> OneTrackOfEveryEvent() {
+    const auto cases = RawEventCases();
+    std::vector<banks::Bytes> track = cases[2].second;  // waves with an effect variation
+    for (const auto& [what, events] : cases)
+        for (const banks::Bytes& event : events)
+            if (const uint8_t type = event[0] & 0x1F; type != 1 && type != 3 && type != 4 && type != 6)
+                track.push_back(event);
+    return track;
+}
+
+// The events and tables the builder does not write, read as the engine reads them: were either
+// reader to take another size for any of them, the cue after it would not be found or not end.
+TEST_F(FAudioEngineTest, EveryEventTypeAndTransitionTablesReadAsTheEngineReadsThem) {
+    const auto cases = RawEventCases();
+    ASSERT_NE(engine_->CreateInMemoryWaveBank(waveImage_), 0u);
+    for (uint32_t transitions : {0u, 2u})
+        for (const auto& [what, events] : cases) {
+            const platform::SoundBankId bank = engine_->CreateSoundBank(RawSoundBank().Build(events, transitions));
+            ASSERT_NE(bank, 0u) << what;
+            for (const char* name : {"M", "N"}) {
+                const platform::CueId cue = engine_->PrepareCue(bank, engine_->GetCueIndex(bank, name));
+                ASSERT_TRUE(engine_->PlayPreparedCue(cue)) << what << ", cue " << name;
+                EXPECT_TRUE(StopsWithin(cue, 3.0)) << what << ", cue " << name << ", transitions " << transitions;
+                engine_->DestroyCue(cue);
+            }
+            engine_->DestroySoundBank(bank);
+        }
+}
+
+// Cut short anywhere, or with any byte's bit flipped, a bank of varied cues, and one of every
+// event type and transition tables, is refused or loads and plays on the engine without harm
+// (the sanitizer build sees what the engine reads).
+TEST_F(FAudioEngineTest, DamagedVariedBanksAreRefusedOrPlayHarmlessly) {
+    banks::Cue random;
+    random.name = "Random";
+    random.plays = {{"Waves", 0, 0, 0}};
+    random.markers = {{10, 1, 2, 10}};
+    random.variants = {SoundOf(1, {{10, 1, 2, 10}})};
+    banks::Cue interactive = random;
+    interactive.name = "Interactive";
+    interactive.pick = banks::SoundPick::interactive;
+    interactive.variable = "TestVar";
+    interactive.to = 10;
+    interactive.variants[0].from = -10;
+    banks::Cue tracks;
+    tracks.name = "Tracks";
+    tracks.plays = {{"Waves", 0, 0, 0, {{"Waves", 1}}, banks::WavePick::ordered, {{false, 5, 100, 2, 10}}},
+                    {"Waves", 1, 10, 0, {}, banks::WavePick::random, {{true, 5, -3, 0, 0}}}};
+    sounds_.cues = {random, interactive, tracks, sounds_.cues[0]};
+    const auto varied = *banks::BuildSoundBank(sounds_, settings_, {waves_});
+    ASSERT_NE(engine_->CreateInMemoryWaveBank(waveImage_), 0u);
+    auto tryBank = [&](const banks::Bytes& file) {
+        const platform::SoundBankId bank = engine_->CreateSoundBank(file);
+        if (!bank) return;
+        std::vector<platform::CueId> cues;
+        for (uint16_t index = 0; index < sounds_.cues.size(); ++index) {
+            engine_->PlayCue(bank, index);
+            cues.push_back(engine_->PrepareCue(bank, index));
+            engine_->PlayPreparedCue(cues.back());
+        }
+        // The engine's mixing thread updates the cues too.
+        engine_->DoWork();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        engine_->DoWork();
+        for (const platform::CueId cue : cues) engine_->DestroyCue(cue);
+        engine_->DestroySoundBank(bank);
+    };
+    for (const banks::Bytes& image : {varied, RawSoundBank().Build(OneTrackOfEveryEvent(), 2)}) {
+        ASSERT_NE(engine_->CreateSoundBank(image), 0u);
+        for (size_t size = 0; size < image.size(); ++size) tryBank({image.begin(), image.begin() + size});
+        for (size_t at = 0; at < image.size(); ++at)
+            for (int bit = 0; bit < 8; ++bit) {
+                banks::Bytes file = image;
+                file[at] ^= static_cast<uint8_t>(1 << bit);
+                tryBank(file);
+            }
+    }
 }
 
 TEST_F(FAudioEngineTest, AStreamingBankIsReportedPrepared) {

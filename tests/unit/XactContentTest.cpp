@@ -27,12 +27,24 @@ struct Content {
         marked.category = "Music";
         marked.plays = {{"Waves", 1, 0, 255}, {"Waves", 0, 20, 0}};
         marked.markers = {{100, 7, 0, 0}, {30, 0xFFFFFFFF, 2, 40}};
-        sounds.cues = {beep, marked};
+        banks::Cue picked = beep;
+        picked.name = "Picked";
+        picked.pick = banks::SoundPick::interactive;
+        picked.variable = "TestVar";
+        picked.to = 1;
+        picked.variants = {picked};
+        picked.variants[0].plays[0].wave = 1;
+        picked.variants[0].markers = {{5, 3, 0, 0}};
+        picked.variants[0].from = 1, picked.variants[0].to = 2;
+        sounds.cues = {beep, marked, picked};
     }
     banks::Bytes Settings() const { return *banks::BuildSettings(settings); }
     banks::Bytes WaveBank() const { return *banks::BuildWaveBank(waves); }
     banks::Bytes SoundBank() const { return *banks::BuildSoundBank(sounds, settings, {waves}); }
+    xact::SettingsInfo SettingsInfo() const { return *xact::ReadSettings(Settings()); }
 };
+
+size_t VariationTable(const banks::Bytes& f) { return f[50] | (f[51] << 8) | (f[52] << 16); }
 
 std::span<const uint8_t> Prefix(const banks::Bytes& bytes, size_t size) { return {bytes.data(), size}; }
 
@@ -57,12 +69,25 @@ TEST(XactContent, TheBuildersFilesReadBackWithTheirNamesWavesAndMarkers) {
     ASSERT_EQ(waves->waves.size(), 2u);
     EXPECT_EQ(waves->waves[1].channels, 2);
 
-    const auto sounds = xact::ReadSoundBank(content.SoundBank(), settings->categories.size());
+    const auto sounds = xact::ReadSoundBank(content.SoundBank(), *settings);
     ASSERT_TRUE(sounds);
     EXPECT_EQ(sounds->waveBanks, std::vector<std::string>{"Waves"});
-    ASSERT_EQ(sounds->cues.size(), 2u);
+    ASSERT_EQ(sounds->cues.size(), 3u);
     EXPECT_EQ(sounds->cues[0].name, "Beep");
     EXPECT_EQ(sounds->cues[1].name, "Marked");
+    // A cue picked by a variable: every wave it may play, and each sound's range and markers.
+    const xact::CueInfo& picked = sounds->cues[2];
+    EXPECT_EQ(picked.name, "Picked");
+    ASSERT_EQ(picked.waves.size(), 2u);
+    EXPECT_EQ(picked.waves[1].wave, 1);
+    EXPECT_EQ(picked.pickVariable, 4);
+    ASSERT_EQ(picked.choices.size(), 2u);
+    EXPECT_EQ(picked.choices[1].from, 1.0f);
+    EXPECT_EQ(picked.choices[1].to, 2.0f);
+    ASSERT_EQ(picked.choices[1].markers.size(), 1u);
+    EXPECT_EQ(picked.choices[1].markers[0].value, 3u);
+    EXPECT_TRUE(picked.markers.empty());  // not the same in both
+    EXPECT_FALSE(picked.playsNothing);
     ASSERT_EQ(sounds->cues[1].waves.size(), 2u);
     EXPECT_EQ(sounds->cues[1].waves[0].wave, 1);
     ASSERT_EQ(sounds->cues[1].markers.size(), 2u);
@@ -97,7 +122,7 @@ TEST(XactContent, EveryTruncationIsRefused) {
     for (size_t size = 0; size < waves.size(); ++size)
         EXPECT_FALSE(xact::ReadWaveBank(Prefix(waves, size), size)) << "wave bank cut at " << size;
     for (size_t size = 0; size < sounds.size(); ++size)
-        EXPECT_FALSE(xact::ReadSoundBank(Prefix(sounds, size), 3)) << "sound bank cut at " << size;
+        EXPECT_FALSE(xact::ReadSoundBank(Prefix(sounds, size), content.SettingsInfo())) << "sound bank cut at " << size;
 }
 
 TEST(XactContent, DamagedFieldsAreRefused) {
@@ -128,12 +153,19 @@ TEST(XactContent, DamagedFieldsAreRefused) {
              // event count (1) + event header (7) + flags (1) + wave index (2).
              f[138 + 64 + 9 + 1 + 9 + 1 + 7 + 1 + 2] = 1;
          }},
-        {"sound bank: unknown event type", sounds, [](banks::Bytes& f) { f[138 + 64 + 9 + 1 + 9 + 1] = 7; }},
+        {"sound bank: unknown event type", sounds, [](banks::Bytes& f) { f[138 + 64 + 9 + 1 + 9 + 1] = 2; }},
         {"sound bank: a cue code that is no sound's offset", sounds,
          [](banks::Bytes& f) {
              const size_t simpleCues = f[34] | (f[35] << 8) | (f[36] << 16);
              ++f[simpleCues + 1];
          }},
+        {"sound bank: a wave variation table", sounds, [](banks::Bytes& f) { f[VariationTable(f) + 2] = 0 << 3; }},
+        {"sound bank: a compact wave variation table", sounds,
+         [](banks::Bytes& f) { f[VariationTable(f) + 2] = 4 << 3; }},
+        {"sound bank: an unknown variation kind", sounds, [](banks::Bytes& f) { f[VariationTable(f) + 2] = 2 << 3; }},
+        {"sound bank: a variable past the settings", sounds, [](banks::Bytes& f) { f[VariationTable(f) + 6] = 6; }},
+        {"sound bank: a variation that names no sound", sounds, [](banks::Bytes& f) { ++f[VariationTable(f) + 8]; }},
+        {"sound bank: more cues than the engine counts", sounds, [](banks::Bytes& f) { f[19] = f[20] = 0xFF; }},
         {"sound bank: a cue that names a variation table", sounds,
          [](banks::Bytes& f) {
              const size_t simpleCues = f[34] | (f[35] << 8) | (f[36] << 16);
@@ -149,7 +181,7 @@ TEST(XactContent, DamagedFieldsAreRefused) {
         ASSERT_NE(file, sound) << damage.what;
         const bool read = damage.kind == settings ? xact::ReadSettings(file).has_value()
                           : damage.kind == waves  ? xact::ReadWaveBank(file, file.size()).has_value()
-                                                  : xact::ReadSoundBank(file, 3).has_value();
+                                                  : xact::ReadSoundBank(file, content.SettingsInfo()).has_value();
         EXPECT_FALSE(read) << damage.what;
     }
 }
@@ -164,6 +196,12 @@ TEST(BankBuilder, RefusesWhatTheEngineCouldNotPlay) {
     EXPECT_FALSE(banks::BuildSoundBank(sounds, content.settings, {content.waves}));
     sounds = content.sounds;
     sounds.cues[1].name = "Beep";
+    EXPECT_FALSE(banks::BuildSoundBank(sounds, content.settings, {content.waves}));
+    sounds = content.sounds;
+    sounds.cues[2].variable = "Nowhere";
+    EXPECT_FALSE(banks::BuildSoundBank(sounds, content.settings, {content.waves}));
+    sounds = content.sounds;
+    sounds.cues[2].variants[0].plays[0].alternatives = {{"Waves", 2}};
     EXPECT_FALSE(banks::BuildSoundBank(sounds, content.settings, {content.waves}));
     banks::Settings settings = content.settings;
     settings.categories.push_back({"Child", "Later", 180, 255});

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <thread>
 
 AudioManager* TheAudioManager = nullptr;
@@ -27,8 +28,9 @@ std::string BankPath(const std::string& name, const char* extension) { return "R
 // The whole file, or nothing when it holds more than `maxBytes`.
 std::optional<std::string> ReadWhole(const std::string& path, size_t maxBytes) {
     auto file = platform::ReadFile(path, maxBytes + 1);
-    if (file && file->size() > maxBytes) return std::nullopt;
-    return file;
+    if (!file || file->size() <= maxBytes) return file;
+    std::fprintf(stderr, "%s not read: larger than %zu bytes\n", path.c_str(), maxBytes);
+    return std::nullopt;
 }
 
 // The seconds after the start of the play at which a marker's shout number `shout` (from 0) is due.

@@ -94,6 +94,8 @@ public:
     bool Initialize(std::span<const uint8_t> settings) override {
         if (engine_) return false;
         settings_ = xact::ReadSettings(settings);
+        if (!settings_ && !settings.empty())
+            std::fputs("Settings not used: damaged, or naming DSP parameters or curves FAudio would misuse\n", stderr);
         if (!settings_) settings_.emplace();  // no settings: no category, no variable
         if (!Start(settings)) {
             // No device answered: a silent one keeps the game and its cue timing running.
@@ -129,9 +131,10 @@ public:
     }
 
     WaveBankId CreateInMemoryWaveBank(std::span<const uint8_t> image) override {
-        if (!FitsMemoryStream(image.size())) return 0;
+        if (!engine_) return 0;
+        if (!FitsMemoryStream(image.size())) return RefuseWaveBank("2 GiB or more, past FAudio's in-memory length");
         auto info = xact::ReadWaveBank(image, image.size());
-        if (!engine_ || !info || info->streaming || NameTaken(info->name)) return 0;
+        if (!info || info->streaming || NameTaken(info->name)) return RefuseWaveBank(info);
         FACTWaveBank* bank = nullptr;
         if (FACTAudioEngine_CreateInMemoryWaveBank(engine_, image.data(), static_cast<uint32_t>(image.size()), 0, 0,
                                                    &bank) != 0 ||
@@ -144,7 +147,10 @@ public:
         uint64_t fileSize = 0;
         const auto head = ReadHead(path, fileSize);
         auto info = head ? xact::ReadWaveBank(*head, fileSize) : std::nullopt;
-        if (!engine_ || !info || !Streamable(*info) || NameTaken(info->name)) return 0;
+        if (!engine_) return 0;
+        if (!info || NameTaken(info->name)) return RefuseWaveBank(info);
+        if (!Streamable(*info))
+            return RefuseWaveBank("an ADPCM wave has fewer frames a second than a block holds, too few to stream");
         FAudioIOStream* stream = FAudio_fopen(path.c_str());
         if (!stream) return 0;
         FACTStreamingParameters parameters{};
@@ -376,6 +382,17 @@ private:
         FACTAudioEngine_Release(engine_);
         engine_ = nullptr;
         return false;
+    }
+
+    static WaveBankId RefuseWaveBank(const std::string& why) {
+        std::fprintf(stderr, "Wave bank not loaded: %s\n", why.c_str());
+        return 0;
+    }
+
+    WaveBankId RefuseWaveBank(const std::optional<xact::WaveBankInfo>& info) const {
+        if (!info) return RefuseWaveBank("damaged, or in a format FAudio cannot play");
+        if (NameTaken(info->name)) return RefuseWaveBank("a bank named \"" + info->name + "\" is loaded already");
+        return RefuseWaveBank("a streaming bank, loaded into memory");
     }
 
     WaveBankId AddWaveBank(WaveBank bank) {

@@ -18,6 +18,8 @@ namespace {
 
 constexpr const char* kStartUpFailed =
     "[ERROR] XACT MANAGER DID NOT INITIALIZE PROPERLY: PLEASE TRY UPDATING DIRECTX OR CONTACT THE DEVELOPERS!\n";
+constexpr const char* kSettingsRefused =
+    "Settings not used: damaged, or naming DSP parameters or curves FAudio would misuse\n";
 constexpr long kMemoryBoundKb = 1 << 20;
 
 // Loads the banks, plays cue C of sound bank S (in 3D with `3d`) and ends at its marker, or after
@@ -110,7 +112,7 @@ TEST_F(AudioContent, SettingsTheEngineWouldMisuseEndTheStartUp) {
         Write("AudioMain.xgs", audio_fixtures::SettingsWithDsp(banks::MinimalSettings(), test.rpcs, test.presets));
         const GameRun run = Run(MainScript(""));
         EXPECT_EQ(run.out, "") << test.what;
-        EXPECT_EQ(run.err, kStartUpFailed) << test.what;
+        EXPECT_EQ(run.err, std::string(kSettingsRefused) + kStartUpFailed) << test.what;
     }
     // The same with an RPC on the reverb's last parameter starts and plays.
     Write("AudioMain.xgs", audio_fixtures::SettingsWithDsp(banks::MinimalSettings(), {{0, 5 + 21, 2}}, {{22, 22}}));
@@ -125,7 +127,8 @@ TEST_F(AudioContent, ASettingsFileOf2GiBIsNotReadWhole) {
     WriteSparse("AudioMain.xgs", *banks::BuildSettings(banks::MinimalSettings()), uintmax_t{1} << 31);
     const GameRun run = Run(MainScript(""));
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, kStartUpFailed);
+    EXPECT_NE(run.err.find("AudioMain.xgs not read: larger than 16777216 bytes\n"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(kStartUpFailed), std::string::npos) << run.err;
 }
 
 TEST_F(AudioContent, OversizedBanksAreNotLoaded) {
@@ -133,12 +136,16 @@ TEST_F(AudioContent, OversizedBanksAreNotLoaded) {
     // An in-memory wave bank whose size does not fit the engine's; a sound bank read whole.
     WriteSparse("W.xwb", *banks::BuildWaveBank(waves_), uintmax_t{1} << 32);
     Write("S.xsb", CueBank(waves_));
-    EXPECT_EQ(Run(MainScript(kLoadInMemory)).out, "played\n");
+    const GameRun wave = Run(MainScript(kLoadInMemory));
+    EXPECT_EQ(wave.out, "played\n");
+    EXPECT_EQ(wave.err, "Wave bank not loaded: 2 GiB or more, past FAudio's in-memory length\n");
     fs::remove(source_ / "Resources/Audio/W.xwb");
     fs::remove(source_ / "Resources/Audio/S.xsb");
     Write("W.xwb", *banks::BuildWaveBank(waves_));
     WriteSparse("S.xsb", CueBank(waves_), uintmax_t{1} << 31);
-    EXPECT_EQ(Run(MainScript(kLoadInMemory)).out, "played\n");
+    const GameRun sound = Run(MainScript(kLoadInMemory));
+    EXPECT_EQ(sound.out, "played\n");
+    EXPECT_NE(sound.err.find("S.xsb not read: larger than 67108864 bytes\n"), std::string::npos) << sound.err;
 }
 
 // A wave-bank name that fills its 64-byte field, in the wave bank and in the sound bank: the

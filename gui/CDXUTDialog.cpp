@@ -432,12 +432,11 @@ void CDXUTDialog::ClearFocus() {
     if (manager_ && manager_->system.setMouseCapture) manager_->system.setMouseCapture(false);
 }
 
-// Positions in the ring: by registration order of the dialog, then by place in its list.
-bool CDXUTDialog::ComesBefore(const CDXUTControl* a, const CDXUTControl* b) {
+// Registration order of the dialogs that two controls belong to.
+bool CDXUTDialog::DialogComesBefore(const CDXUTControl* a, const CDXUTControl* b) {
     const CDXUTDialogResourceManager* manager = b->GetDialog()->manager_;
-    const int dialogA = manager ? manager->IndexOfDialog(a->GetDialog()) : 0;
-    const int dialogB = manager ? manager->IndexOfDialog(b->GetDialog()) : 0;
-    return dialogA != dialogB ? dialogA < dialogB : a->GetIndex() < b->GetIndex();
+    if (!manager) return false;
+    return manager->IndexOfDialog(a->GetDialog()) < manager->IndexOfDialog(b->GetDialog());
 }
 
 bool CDXUTDialog::OnCycleFocus(bool forward) {
@@ -462,9 +461,10 @@ bool CDXUTDialog::OnCycleFocus(bool forward) {
     }
     const CDXUTControl* previous = focused_;
     for (int step = 0; step < kMaxFocusSteps && candidate; ++step) {
-        // Going forward the position only grows until the walk passes the last control of the
-        // last dialog; then no control has the focus.
-        if (previous && (forward ? ComesBefore(candidate, previous) : ComesBefore(previous, candidate))) {
+        // Coming round within one dialog is no wrap; stepping from the last registered dialog
+        // back to the first (going backward, the other way) is, and leaves no control focused.
+        if (previous &&
+            (forward ? DialogComesBefore(candidate, previous) : DialogComesBefore(previous, candidate))) {
             if (focused_) focused_->OnFocusOut();
             focused_ = nullptr;
             return true;

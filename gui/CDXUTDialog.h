@@ -201,7 +201,7 @@ private:
     size_t IndexAfter(const CDXUTControl* control, size_t at) const;
     void Reindex(size_t from);
     static void Retire(std::unique_ptr<CDXUTControl> control);
-    static bool ComesBefore(const CDXUTControl* a, const CDXUTControl* b);
+    static bool DialogComesBefore(const CDXUTControl* a, const CDXUTControl* b);
 
     static CDXUTControl* focused_;
 

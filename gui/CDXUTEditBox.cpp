@@ -21,9 +21,9 @@ constexpr char16_t kSelectAll = 0x01;  // Ctrl+A
 constexpr char16_t kCopy = 0x03;       // Ctrl+C
 constexpr char16_t kBackspace = 0x08;
 constexpr char16_t kEnter = 0x0D;
-constexpr char16_t kPaste = 0x16;   // Ctrl+V
-constexpr char16_t kCut = 0x18;     // Ctrl+X
-constexpr char16_t kDelete = 0x7F;  // Ctrl+Backspace
+constexpr char16_t kPaste = 0x16;            // Ctrl+V
+constexpr char16_t kCut = 0x18;              // Ctrl+X
+constexpr char16_t kRecordSeparator = 0x1E;  // the first control character that is typed
 
 bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
@@ -194,9 +194,9 @@ unsigned CDXUTEditBox::HandleChar(char16_t unit) {
         case kEnter: return DXUTEvent::EditBoxString;
         default: break;
     }
-    // NUL would hide all text after it, DEL (Ctrl+Backspace) would sit in the text unseen: they
-    // are ignored with the other control characters.
-    if (unit < 0x20 || unit == kDelete) return 0;
+    // NUL would hide all text after it, so it is refused with the control characters the box has
+    // no use for; 0x1E, 0x1F and DEL (Ctrl+Backspace) are typed like any other character.
+    if (unit < kRecordSeparator) return 0;
     TypeChar(unit);
     return DXUTEvent::EditBoxChange;
 }

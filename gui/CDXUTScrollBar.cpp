@@ -13,8 +13,6 @@ namespace {
 constexpr double kFirstRepeatSeconds = 0.33;
 constexpr double kRepeatSeconds = 0.05;
 
-int ClampToInt(int64_t value) { return static_cast<int>(std::clamp<int64_t>(value, INT_MIN, INT_MAX)); }
-
 // a x b / c truncated toward zero, held to the int range: exact for any operands, so that bars of
 // any size (a script may give negative ones) cannot overflow. c is not 0.
 int MulDiv(int64_t a, int64_t b, int64_t c) {
@@ -53,7 +51,7 @@ void CDXUTScrollBar::ShowItem(int index) {
     if (position_ > index) {
         position_ = index;
     } else if (int64_t{position_} + pageSize_ <= index) {
-        position_ = ClampToInt(int64_t{index} - pageSize_ + 1);
+        position_ = platform::ClampToInt(int64_t{index} - pageSize_ + 1);
     }
     UpdateThumbRect();
 }
@@ -63,7 +61,7 @@ void CDXUTScrollBar::Cap() {
     if (position_ < start_ || span <= pageSize_) {
         position_ = start_;
     } else if (int64_t{position_} + pageSize_ > end_) {
-        position_ = ClampToInt(int64_t{end_} - pageSize_);
+        position_ = platform::ClampToInt(int64_t{end_} - pageSize_);
     }
 }
 
@@ -73,7 +71,7 @@ void CDXUTScrollBar::UpdateThumbRect() {
         const int64_t trackHeight = platform::RectHeight(track_);
         const int thumbHeight = std::max(MulDiv(trackHeight, pageSize_, span), kMinThumbHeight);
         showThumb_ = true;
-        thumb_.top = ClampToInt(
+        thumb_.top = platform::ClampToInt(
             track_.top + int64_t{MulDiv(int64_t{position_} - start_, trackHeight - thumbHeight, span - pageSize_)});
         thumb_.bottom = platform::SaturatedAdd(thumb_.top, thumbHeight);
     } else {
@@ -167,7 +165,7 @@ void CDXUTScrollBar::DragThumb(int pointY) {
     // The items shrank under the drag, or the thumb fills the track: nothing to follow.
     if (maxFirst > 0 && maxThumb > 0) {
         const int64_t along = int64_t{thumb_.top} - track_.top + maxThumb / (2 * maxFirst);
-        position_ = ClampToInt(start_ + int64_t{MulDiv(along, maxFirst, maxThumb)});
+        position_ = platform::ClampToInt(start_ + int64_t{MulDiv(along, maxFirst, maxThumb)});
     }
     Cap();
 }

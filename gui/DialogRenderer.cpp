@@ -30,6 +30,9 @@ public:
         saved_ = device::GetDrawState();
         drawing_ = true;
         device::SetAlphaBlendedDrawing();
+        // The skin's artwork is drawn smaller than it is made (a 136 x 54 button face into 100 x 30):
+        // averaged, no row or column of it is lost.
+        device::SetMinFilter(platform::Filter::Linear);
     }
 
     void End() override {

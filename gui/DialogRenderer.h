@@ -19,7 +19,7 @@ class DialogRenderer {
 public:
     virtual ~DialogRenderer() = default;
     // Around one dialog's drawing: Begin saves the device's drawing state and sets alpha-blended,
-    // texture-times-colour drawing; End puts the saved state back.
+    // texture-times-colour drawing with linear minification; End puts the saved state back.
     virtual void Begin() = 0;
     virtual void End() = 0;
     // The texture rectangle (texels) stretched over the screen rectangle, tinted by the colour.

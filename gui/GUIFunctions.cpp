@@ -138,11 +138,15 @@ int AddPicture(lua_State* L) {
     });
 }
 
-// The name keeps its entry; it names no control until a control of that name is made again.
+// The name names no control until a control of that name is made again.
 int ControlRemove(lua_State* L) {
     const LuaArgs args(L);
     LuaGUI* gui = GUIAt(args);
-    if (CDXUTControl* control = ControlAt(args)) gui->dialog.RemoveControl(control->GetID());
+    CDXUTControl* control = ControlAt(args);
+    if (!control) return 0;
+    const int id = control->GetID();
+    gui->dialog.RemoveControl(id);
+    gui->ForgetControl(id);
     return 0;
 }
 

@@ -43,6 +43,14 @@ int LuaGUI::EnterControl(const std::string& name) {
     return id;
 }
 
+void LuaGUI::ForgetControl(int id) {
+    const auto named = controlNames.find(id);
+    if (named == controlNames.end()) return;
+    const auto bound = controlIds.find(named->second);
+    if (bound != controlIds.end() && bound->second == id) controlIds.erase(bound);
+    controlNames.erase(named);
+}
+
 std::optional<int> LuaGUI::IdOf(const std::optional<std::string>& name) const {
     if (!name) return std::nullopt;
     const auto found = controlIds.find(*name);

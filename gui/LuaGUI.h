@@ -3,9 +3,10 @@
 // Its name is its script name (the prefix of <name>_Init and <name>_Update) and the prefix of the
 // cues its controls raise: a click on the button Start of the GUI Menu shouts "MenuStartClick".
 //
-// Control ids are handed out 1, 2, 3 ... in creation order and never again. A name keeps its
-// entry when its control is removed, and a second control of a name takes the name over; the
-// earlier one keeps its id and so still raises its cues under that name.
+// Control ids are handed out 1, 2, 3 ... in creation order and never again. A second control of a
+// name takes the name over; the earlier one keeps its id and so still raises its cues under that
+// name. A control that is gone holds no entry: a game that makes and removes controls for ever
+// keeps only those that live.
 #include "gui/CDXUTDialog.h"
 #include "script/LuaObject.h"
 
@@ -27,6 +28,9 @@ public:
     // The id for a new control of that name, entered into both maps before the control is made;
     // 0 when the ids have run out, and then nothing is entered.
     int EnterControl(const std::string& name);
+    // Drops the entries of a control that is gone: its id's, and its name's while that still
+    // names it.
+    void ForgetControl(int id);
     // The control the name is bound to: the first of the dialog with its id (untyped), or that
     // one only when it is of the type (typed). Null for a name not given or never bound, and for
     // a removed control.

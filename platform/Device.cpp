@@ -8,16 +8,17 @@
 
 #include <algorithm>
 #include <climits>
-#include <unordered_set>
+#include <unordered_map>
 
 namespace platform {
 namespace {
 
 struct DeviceState {
     bool exists = false;
-    // Textures made on the current context. A texture made before the device, or on a context
-    // that has since been destroyed, is not here and is never bound or deleted.
-    std::unordered_set<const Texture*> textures;
+    // Textures made on the current context, each with the minification filter its GL object
+    // holds. A texture made before the device, or on a context that has since been destroyed, is
+    // not here and is never bound or deleted.
+    std::unordered_map<const Texture*, Filter> textures;
     const Texture* current = nullptr;
     device::DrawState draw;  // as last set; its texture is `current`
     int viewportX = 0;
@@ -77,12 +78,23 @@ void AppendTriangles(PrimitiveType type, unsigned triangles, const ScreenVertex*
     }
 }
 
+// GL keeps the filter in the texture, not in the device: the bound texture is given the device's
+// filter when it differs.
+void ApplyMinFilter() {
+    if (!state.current) return;
+    Filter& held = state.textures[state.current];
+    if (held == state.draw.minFilter) return;
+    held = state.draw.minFilter;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, held == Filter::Linear ? GL_LINEAR : GL_NEAREST);
+}
+
 // Without texturing the stage's arguments never reach the fragment: the vertex colour is drawn.
 void BindTexture(const Texture* texture) {
     state.current = texture;
     if (texture) {
         glEnable(GL_TEXTURE_2D);
         glBindTexture(GL_TEXTURE_2D, texture->Handle());
+        ApplyMinFilter();
     } else {
         glDisable(GL_TEXTURE_2D);
         glBindTexture(GL_TEXTURE_2D, 0);
@@ -267,7 +279,7 @@ Texture::Texture(int width, int height, const uint32_t* pixels)
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-    state.textures.insert(this);
+    state.textures.emplace(this, Filter::Point);
     Upload(*this, pixels, false);
 }
 
@@ -329,6 +341,13 @@ void SetAlphaBlendedDrawing() {
     SetTextureStage(stage);
 }
 
+void SetMinFilter(Filter filter) {
+    if (!state.exists || filter == state.draw.minFilter) return;
+    FlushBatch();
+    state.draw.minFilter = filter;
+    ApplyMinFilter();
+}
+
 void SetTexture(const Texture* texture) {
     if (!state.exists) return;
     const Texture* wanted = Live(texture) && texture->Handle() != 0 ? texture : nullptr;
@@ -347,6 +366,7 @@ void SetDrawState(const DrawState& drawState) {
     SetAlphaBlendEnable(drawState.alphaBlend);
     SetBlend(drawState.source, drawState.destination);
     SetTextureStage(drawState.stage);
+    SetMinFilter(drawState.minFilter);
     SetTexture(drawState.texture);
 }
 
@@ -443,6 +463,7 @@ void DeviceCreated() {
     device::SetAlphaBlendEnable(false);
     device::SetBlend(Blend::One, Blend::Zero);
     device::SetTextureStage({});
+    state.draw.minFilter = Filter::Point;  // what every texture is made with
     BindTexture(nullptr);
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The drawing device: pre-transformed screen vertices drawn with fixed-function state.
 // Conventions, those of a Direct3D 9 device: pixel centres lie on integer coordinates (a quad
-// from (-0.5, -0.5) to (799.5, 599.5) covers the 800 x 600 screen exactly), nearest filtering,
-// wrap addressing, no culling, no depth test, and with no texture set the vertex colour is drawn.
+// from (-0.5, -0.5) to (799.5, 599.5) covers the 800 x 600 screen exactly), nearest filtering
+// (unless SetMinFilter asks for linear minification), wrap addressing, no culling, no depth test,
+// and with no texture set the vertex colour is drawn.
 // Valid between the device-created and device-destroyed callbacks; main thread only.
 #include <cstdint>
 #include <memory>
@@ -43,6 +44,8 @@ enum class Blend {
 };
 
 enum class TextureOp { Disable, SelectArg1, SelectArg2, Modulate, Add };
+// How a texture drawn smaller than its texels is sampled; drawn larger, it is always nearest.
+enum class Filter { Point, Linear };
 enum class TextureArg { Diffuse, Texture, Current };
 
 // Texture-stage 0 state, with the device's defaults.
@@ -83,6 +86,7 @@ struct DrawState {
     Blend source = Blend::One;
     Blend destination = Blend::Zero;
     TextureStage stage;
+    Filter minFilter = Filter::Point;
     const Texture* texture = nullptr;
 };
 
@@ -95,6 +99,7 @@ void SetTextureStage(const TextureStage& stage);
 // The state scenes and dialogs draw with: alpha blending of source alpha over the destination, and
 // colour and alpha each the texture's times the vertex colour's.
 void SetAlphaBlendedDrawing();
+void SetMinFilter(Filter filter);
 void SetTexture(const Texture* texture);  // null: the vertex colour alone
 DrawState GetDrawState();
 void SetDrawState(const DrawState& drawState);

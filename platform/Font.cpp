@@ -241,10 +241,15 @@ void FreeTypeFont::Draw(const TextLayout& layout, const Rect& clip, uint32_t col
             Flush(currentPage);
             currentPage = glyph.page;
         }
-        const float u0 = (glyph.atlasX + shown.left - box.left) * texel;
-        const float v0 = (glyph.atlasY + shown.top - box.top) * texel;
-        const float u1 = (glyph.atlasX + shown.right - box.left) * texel;
-        const float v1 = (glyph.atlasY + shown.bottom - box.top) * texel;
+        // The cut is measured from the box, in 64 bits: a box near the end of the int range would
+        // overflow a sum taken in another order.
+        const auto atlas = [&](int atlasAt, int edge, int boxEdge) {
+            return static_cast<float>(int64_t{atlasAt} + edge - boxEdge) * texel;
+        };
+        const float u0 = atlas(glyph.atlasX, shown.left, box.left);
+        const float v0 = atlas(glyph.atlasY, shown.top, box.top);
+        const float u1 = atlas(glyph.atlasX, shown.right, box.left);
+        const float v1 = atlas(glyph.atlasY, shown.bottom, box.top);
         const float left = shown.left - 0.5f;
         const float top = shown.top - 0.5f;
         const float right = shown.right - 0.5f;

@@ -21,13 +21,12 @@ struct Rect {
     bool operator==(const Rect&) const = default;
 };
 
+// A 64-bit result held to the int range.
+constexpr int ClampToInt(int64_t value) { return static_cast<int>(std::clamp<int64_t>(value, INT_MIN, INT_MAX)); }
+
 // Sums and differences held to the int range, so that coordinates near its ends cannot overflow.
-constexpr int SaturatedAdd(int a, int b) {
-    return static_cast<int>(std::clamp<int64_t>(int64_t{a} + b, INT_MIN, INT_MAX));
-}
-constexpr int SaturatedSub(int a, int b) {
-    return static_cast<int>(std::clamp<int64_t>(int64_t{a} - b, INT_MIN, INT_MAX));
-}
+constexpr int SaturatedAdd(int a, int b) { return ClampToInt(int64_t{a} + b); }
+constexpr int SaturatedSub(int a, int b) { return ClampToInt(int64_t{a} - b); }
 
 constexpr int RectWidth(const Rect& r) { return SaturatedSub(r.right, r.left); }
 constexpr int RectHeight(const Rect& r) { return SaturatedSub(r.bottom, r.top); }

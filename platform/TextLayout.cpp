@@ -34,8 +34,8 @@ Character CharacterAt(std::u16string_view text, size_t i) {
 int AdvanceAt(Font& font, char32_t code, int x, unsigned format) {
     if (code == u'\t') {
         if (!(format & dt::ExpandTabs)) return font.Advance(u' ');
-        const int tab = std::max(font.TabWidth(), 1);
-        return (x / tab + 1) * tab - x;
+        const int64_t tab = std::max(font.TabWidth(), 1);
+        return ClampToInt((x / tab + 1) * tab - x);
     }
     if (code < 0x20 || code == 0x7F) return 0;
     return font.Advance(code);
@@ -51,7 +51,7 @@ int WalkLine(Font& font, std::u16string_view line, unsigned format, Visit&& visi
         const Character character = CharacterAt(line, i);
         const int advance = AdvanceAt(font, character.code, x, format);
         visit(character, i, x, advance);
-        x += advance;
+        x = SaturatedAdd(x, advance);
         i += static_cast<size_t>(character.units);
     }
     return x;
@@ -76,12 +76,12 @@ std::vector<std::u16string_view> SplitLines(std::u16string_view text, unsigned f
 }
 
 int SaturatedMul(int a, size_t b) {
-    return static_cast<int>(
-        std::clamp<int64_t>(int64_t{a} * static_cast<int64_t>(std::min<size_t>(b, INT_MAX)), INT_MIN, INT_MAX));
+    return ClampToInt(int64_t{a} * static_cast<int64_t>(std::min<size_t>(b, INT_MAX)));
 }
 
-// Floor division, so that a block larger than its rectangle is centred the same way as a smaller one.
-int HalfOf(int value) { return value >= 0 ? value / 2 : -((-value + 1) / 2); }
+// Floor division, so that a block larger than its rectangle is centred the same way as a smaller
+// one; the shift cannot overflow where a negation of the int range's lower end would.
+int HalfOf(int value) { return value >> 1; }
 
 int LineLeft(const Rect& rect, int width, unsigned format) {
     if (format & dt::Center) return SaturatedAdd(rect.left, HalfOf(SaturatedSub(RectWidth(rect), width)));
@@ -152,7 +152,7 @@ CaretEdges MeasureLine(Font& font, std::u16string_view text, unsigned format) {
     edges.width = WalkLine(font, text, format, [&](const Character& character, size_t first, int x, int advance) {
         for (size_t unit = first; unit < first + static_cast<size_t>(character.units); ++unit) {
             edges.leading[unit] = x;
-            edges.trailing[unit] = x + advance;
+            edges.trailing[unit] = SaturatedAdd(x, advance);
         }
     });
     return edges;
@@ -166,7 +166,9 @@ CaretHit HitTest(const CaretEdges& edges, int x) {
     for (int i = 0; i < count; ++i) {
         const int leading = edges.leading[i];
         const int trailing = edges.trailing[i];
-        if (x >= leading && x < trailing) return {i, x - leading >= (trailing - leading + 1) / 2};
+        if (x >= leading && x < trailing) {
+            return {i, int64_t{x} - leading >= (int64_t{trailing} - leading + 1) / 2};
+        }
     }
     // Only zero-width characters stand at x: the last of them.
     return {count - 1, true};

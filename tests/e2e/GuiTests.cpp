@@ -19,6 +19,20 @@ uint32_t At(const platform::Image& image, int x, int y) {
     return image.pixels[static_cast<size_t>(y) * image.width + x];
 }
 
+// Runs a game that posts messages through the test host, with the overlay image and the audio
+// settings start-up needs; what it printed, after a clean end.
+std::string RunPostingGame(const std::filesystem::path& game, int frames) {
+    EXPECT_TRUE(SaveSolidPng(game / "Resources/Sprites/Overlay/default.png", 8, 8, kBlack));
+    EXPECT_TRUE(SaveAudioSettings(game));
+    GameOptions options;
+    options.frames = frames;
+    options.testHost = true;
+    const GameRun run = RunGame(game, options);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    return run.out;
+}
+
 TEST(Gui, ADialogShowsItsStaticTextAndPictureAtTheirPlaces) {
     const std::filesystem::path game = MakeGame({{"Resources/main.lua", R"(
 local scene = NewScene("World")
@@ -138,17 +152,9 @@ function Typist_Update(id, dt)
 end
 NewGlobalProcess("Typist", "")
 )"}});
-    ASSERT_TRUE(SaveSolidPng(game / "Resources/Sprites/Overlay/default.png", 8, 8, kBlack));
-    ASSERT_TRUE(SaveAudioSettings(game));  // start-up ends without them
-    GameOptions options;
-    options.frames = 4;
-    options.testHost = true;
-    const GameRun run = RunGame(game, options);
-    ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(run.err, "");
     std::string typed;
     for (int i = 0; i < 13; ++i) typed += "EditChange ";
-    EXPECT_EQ(run.out, "Hello, |" + typed + "\nHello, w\xC3\xB6rld|EditChange String \n");
+    EXPECT_EQ(RunPostingGame(game, 4), "Hello, |" + typed + "\nHello, w\xC3\xB6rld|EditChange String \n");
 }
 
 // A menu GUI with one control of each kind, driven by posted mouse and key messages: every
@@ -282,6 +288,38 @@ NewGlobalProcess("Driver", "")
 namespace {
 
 using namespace test_colors;
+
+// A keyboard-driven menu of one GUI: Tab, Shift+Tab and the arrow keys walk round its two
+// buttons with no stop on nothing, and Space clicks the one that has the focus.
+TEST(Gui, TabShiftTabAndTheArrowsWalkRoundAOneGuiMenu) {
+    const std::filesystem::path game = MakeGame({{"Resources/main.lua", R"(
+MakeActiveScene(NewScene("World"))
+function Menu_Init() end
+function Menu_Update() end
+NewGUI("Menu", "")
+GUIEnableKeyboardInput("Menu", true)
+for i, name in ipairs({"New", "Quit"}) do
+  AddButton("Menu", name, 10, i * 40, 100, 30, name)
+  ListenForCue(1, "Menu" .. name .. "Click")
+  _G["Play_Menu" .. name .. "Click"] = function() io.write(name, " ") end
+end
+local KeyDown, KeyUp, Shift, Tab, Space = 0x100, 0x101, 0x10, 0x09, 0x20
+local function Press(key)
+  TestPostMessage(KeyDown, key, 1)
+  TestPostMessage(KeyUp, key, 1)
+end
+local function Click(key) Press(key) Press(Space) end
+function Driver_Init() end
+function Driver_Update()
+  Click(Tab) Click(Tab) Click(Tab)
+  TestPostMessage(KeyDown, Shift, 1) Click(Tab) Click(Tab) TestPostMessage(KeyUp, Shift, 1)
+  Click(0x28) Click(0x28) Click(0x26) Click(0x26) Click(0x27) Click(0x25)
+  Driver_Update = function() end
+end
+NewGlobalProcess("Driver", "")
+)"}});
+    EXPECT_EQ(RunPostingGame(game, 3), "New Quit New Quit New Quit New Quit New Quit New ");
+}
 
 // Alpha is made first and Zed over it at the same place, each with a button Ok at the same spot
 // and a rectangle drawn from its _Update: Zed covers Alpha, yet a click reaches Alpha's button

@@ -135,6 +135,35 @@ TEST_F(Device, NearestFilteringMagnifiesTexelsIntoBlocks) {
     ExpectFrame(expected, 0xFF000000);
 }
 
+// A 2 x 2 texture drawn into one pixel: nearest takes one texel, linear minification their mean;
+// drawn larger it stays in blocks either way, and the filter is part of the saved drawing state.
+TEST_F(Device, LinearMinificationAveragesTexelsAndMagnificationStaysNearest) {
+    device::Clear(0xFF000000);
+    SetEngineState();
+    const uint32_t texels[4] = {0xFF000000, 0xFFFFFFFF, 0xFFFFFFFF, 0xFF000000};
+    const Texture texture(2, 2, texels);
+    device::SetTexture(&texture);
+    DrawQuad(10 - 0.5f, 10 - 0.5f, 11 - 0.5f, 11 - 0.5f, 0xFFFFFFFF);
+    const device::DrawState nearest = device::GetDrawState();
+    device::SetMinFilter(platform::Filter::Linear);
+    EXPECT_EQ(device::GetDrawState().minFilter, platform::Filter::Linear);
+    DrawQuad(20 - 0.5f, 10 - 0.5f, 21 - 0.5f, 11 - 0.5f, 0xFFFFFFFF);
+    DrawQuad(30 - 0.5f, 10 - 0.5f, 34 - 0.5f, 14 - 0.5f, 0xFFFFFFFF);
+    device::SetDrawState(nearest);
+    EXPECT_EQ(device::GetDrawState().minFilter, platform::Filter::Point);
+    DrawQuad(40 - 0.5f, 10 - 0.5f, 41 - 0.5f, 11 - 0.5f, 0xFFFFFFFF);
+    device::SetTexture(nullptr);
+
+    const device::FrameImage frame = device::CaptureFrame();
+    const auto at = [&](int x, int y) { return frame.pixels[static_cast<size_t>(y) * frame.width + x]; };
+    EXPECT_TRUE(at(10, 10) == 0xFF000000 || at(10, 10) == 0xFFFFFFFF) << Hex(at(10, 10));
+    EXPECT_TRUE(Close(at(20, 10), 0xFF808080, 1)) << Hex(at(20, 10));
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 4; ++x) EXPECT_EQ(at(30 + x, 10 + y), texels[(y / 2) * 2 + x / 2]) << x << "," << y;
+    }
+    EXPECT_EQ(at(40, 10), at(10, 10));
+}
+
 TEST_F(Device, CoordinatesBeyondOneWrapAround) {
     device::Clear(0xFF000000);
     SetEngineState();

@@ -206,6 +206,50 @@ TEST_F(Dialog, TabMovesTheFocusThroughEveryDialogAndPastTheLastControlToNone) {
     second.RemoveAllControls();
 }
 
+// Within one dialog the walk comes round to its first (last) control with no stop on nothing:
+// only leaving the last registered dialog for the first one is a wrap.
+TEST_F(Dialog, TabShiftTabAndTheArrowsComeRoundWithinOneDialog) {
+    ProbeControl* a = AddProbe(dialog, "A", 1, {0, 0, 10, 10});
+    ProbeControl* b = AddProbe(dialog, "B", 2, {0, 0, 10, 10});
+    dialog.EnableKeyboardInput(true);
+    const auto press = [&](int key) {
+        dialog.MsgProc(Key(msg::KeyDown, key));
+        return CDXUTDialog::GetFocusedControl();
+    };
+    EXPECT_EQ(press(vk::Tab), a);
+    EXPECT_EQ(press(vk::Tab), b);
+    EXPECT_EQ(press(vk::Tab), a);
+    EXPECT_EQ(press(vk::Up), b);
+    EXPECT_EQ(press(vk::Down), a);
+    EXPECT_EQ(press(vk::Left), b);
+    EXPECT_EQ(press(vk::Right), a);
+    keysDown = {vk::Shift};
+    EXPECT_EQ(press(vk::Tab), b);
+    EXPECT_EQ(press(vk::Tab), a);
+    keysDown.clear();
+
+    // A later dialog without controls is passed over, and nothing is a wrap that stays here.
+    CDXUTDialog empty;
+    empty.Init(&manager);
+    empty.EnableKeyboardInput(true);
+    EXPECT_EQ(press(vk::Right), b);
+    EXPECT_EQ(press(vk::Right), a);
+
+    // With a second dialog holding controls, there is one stop on nothing after its last control
+    // going forward, and before the first dialog's first control going backward.
+    ProbeControl* c = AddProbe(empty, "C", 1, {0, 0, 10, 10});
+    EXPECT_EQ(press(vk::Right), b);
+    EXPECT_EQ(press(vk::Right), c);
+    empty.MsgProc(Key(msg::KeyDown, vk::Down));
+    EXPECT_EQ(CDXUTDialog::GetFocusedControl(), nullptr);
+    EXPECT_EQ(press(vk::Tab), a);
+    EXPECT_EQ(press(vk::Up), nullptr);
+    keysDown = {vk::Shift};
+    EXPECT_EQ(press(vk::Tab), c);
+    keysDown.clear();
+    empty.RemoveAllControls();
+}
+
 TEST_F(Dialog, AutomationSwitchesKeyboardInputOnInEveryDialog) {
     CDXUTDialog second;
     second.Init(&manager);

@@ -91,6 +91,34 @@ TEST_F(GuiDraw, SpritesLandTexelForPixelAndScaleIntoBlocks) {
     EXPECT_EQ(At(frame, 114, 73), 0xFF000000u);
 }
 
+// Artwork drawn smaller than its texels is minified linearly, so no row or column of it is
+// dropped: each pixel of a 4 x 4 image drawn at 2 x 2 is the mean of the four texels it covers.
+// The device's nearest filtering is back after the dialog.
+TEST_F(GuiDraw, ArtworkDrawnSmallerIsMinifiedLinearlyOnlyWhileTheDialogDraws) {
+    AddImage(1, {10, 20, 12, 22});
+    device::Clear(0xFF000000);
+    SetEngineState();
+    dialog.OnRender(0.25f);
+    EXPECT_EQ(device::GetDrawState().minFilter, platform::Filter::Point);
+    const device::FrameImage frame = device::CaptureFrame();
+    const auto mean = [](int column, int row) {
+        uint32_t red = 0, green = 0;
+        for (int y = row; y < row + 2; ++y)
+            for (int x = column; x < column + 2; ++x) {
+                red += Texel(x, y) >> 16 & 0xFF;
+                green += Texel(x, y) >> 8 & 0xFF;
+            }
+        return std::pair{red / 4, green / 4};
+    };
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x) {
+            const uint32_t pixel = At(frame, 10 + x, 20 + y);
+            const auto [red, green] = mean(2 * x, 2 * y);
+            EXPECT_NEAR(static_cast<int>(pixel >> 16 & 0xFF), static_cast<int>(red), 1) << x << "," << y;
+            EXPECT_NEAR(static_cast<int>(pixel >> 8 & 0xFF), static_cast<int>(green), 1) << x << "," << y;
+        }
+}
+
 TEST_F(GuiDraw, TheSceneStateSurvivesADialog) {
     AddImage(1, {0, 0, 4, 4});
     dialog.AddStatic(2, u"Text", 0, 10, 100, 20);

@@ -91,12 +91,53 @@ AddStatic("Menu", "a", 0, 0, 10, 10, "")
 AddButton("Nobody", "e", 0, 0, 10, 10, "")
 )");
     const LuaGUI& gui = Gui();
-    EXPECT_EQ(gui.controlIds, (std::map<std::string, int>{{"a", 5}, {"b", 2}, {"c", 3}, {"d", 4}}));
-    EXPECT_EQ(gui.controlNames, (std::map<int, std::string>{{1, "a"}, {2, "b"}, {3, "c"}, {4, "d"}, {5, "a"}}));
+    EXPECT_EQ(gui.controlIds, (std::map<std::string, int>{{"a", 5}, {"c", 3}, {"d", 4}}));
+    EXPECT_EQ(gui.controlNames, (std::map<int, std::string>{{1, "a"}, {3, "c"}, {4, "d"}, {5, "a"}}));
     EXPECT_EQ(gui.dialog.GetControlCount(), 4u);  // b is gone; the first a stays in the dialog
     EXPECT_EQ(gui.FindControl("a")->GetType(), DXUTControlType::Static);
     EXPECT_EQ(gui.FindControl("b"), nullptr);
     EXPECT_EQ(gui.FindControl("a", DXUTControlType::Button), nullptr);
+}
+
+// Controls made and removed for ever, under the same names and under new ones, leave the maps
+// holding the live controls only; so does a check box that its own creation's cue removes.
+TEST_F(GuiScript, RemovedControlsLeaveNoEntryBehindUnderChurn) {
+    Run(R"(
+local ADD = {
+  function(n) AddButton("Menu", n, 0, 0, 80, 20, "b") end,
+  function(n) AddCheckBox("Menu", n, 0, 0, 80, 20, true, "c") end,
+  function(n) AddRadioButton("Menu", n, 1, 0, 0, 80, 20, false, "r") end,
+  function(n) AddComboBox("Menu", n, 0, 0, 80, 20) ComboBoxAddLine("Menu", n, "i") end,
+  function(n) AddSlider("Menu", n, 0, 0, 80, 20, 0, 10, 5) end,
+  function(n) AddEditBox("Menu", n, 0, 0, 80, 30, "e") end,
+  function(n) AddListBox("Menu", n, 0, 0, 80, 60, false) ListBoxAddLine("Menu", n, "l") end,
+  function(n) AddStatic("Menu", n, 0, 0, 80, 20, "s") end,
+  function(n) AddPicture("Menu", n, 0, 0, 20, 20) end,
+}
+local names = {}
+for round = 1, 40 do
+  for _, name in ipairs(names) do ControlRemove("Menu", name) end
+  for i = 1, 18 do
+    names[i] = round % 2 == 0 and ("same" .. i) or ("new" .. round .. "_" .. i)
+    ADD[(i - 1) % #ADD + 1](names[i])
+  end
+end
+GUIEnableNonUserEvents("Menu", true)
+ListenForCue(menu, "MenuGoneCheckChange")
+function Menu_MenuGoneCheckChange() ControlRemove("Menu", "Gone") end
+AddCheckBox("Menu", "Gone", 0, 0, 10, 10, true, "")
+)");
+    const LuaGUI& gui = Gui();
+    EXPECT_EQ(gui.dialog.GetControlCount(), 18u);
+    EXPECT_EQ(gui.controlIds.size(), 18u);
+    EXPECT_EQ(gui.controlNames.size(), 18u);
+    EXPECT_EQ(gui.controlIds.count("Gone"), 0u);
+    for (const auto& [name, id] : gui.controlIds) {
+        EXPECT_EQ(name.rfind("same", 0), 0u) << name;
+        EXPECT_EQ(gui.controlNames.at(id), name);
+        EXPECT_NE(gui.dialog.GetControl(id), nullptr) << name;
+    }
+    EXPECT_EQ(gui.controlCount, 40 * 18 + 1);  // ids are still never used again
 }
 
 TEST_F(GuiScript, TexturesCountAcrossGuisAndAreKeyedByTheGuiAndTheTextureName) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,39 @@ TEST(TextLayout, AlignsEachLineAndTheBlockInTheRectangle) {
     platform::TextLayout layout;
     platform::LayoutText(font, u"abc", {0, 0, 23, 13}, dt::Center | dt::VCenter, layout);
     EXPECT_EQ(layout.bounds, (Rect{-1, -1, 23, 13}));
+}
+
+// Rectangles of any size and place: centring halves the room left, rounding down, whatever it
+// is, and every position is held to the int range.
+TEST(TextLayout, PlacesAndSizesAtTheEndsOfTheIntRangeStayInIt) {
+    struct Case {
+        Rect rect;
+        unsigned format;
+        Rect bounds;
+    };
+    const int kMin = INT_MIN, kMax = INT_MAX;
+    const Case cases[] = {
+        {{0, 0, kMin, 20}, dt::Center, {-(1 << 30), 0, -(1 << 30) + 24, 14}},
+        {{0, 0, 80, kMin}, dt::VCenter, {0, -(1 << 30), 24, -(1 << 30) + 14}},
+        {{kMax - 10, 0, kMax, 20}, dt::Left, {kMax - 10, 0, kMax, 14}},
+        {{0, kMax - 5, 80, kMax}, dt::Top, {0, kMax - 5, 24, kMax}},
+        {{kMin, 0, kMin + 10, 20}, dt::Right, {kMin, 0, kMin + 24, 14}},
+    };
+    for (const Case& c : cases) {
+        platform::TextLayout layout;
+        platform::LayoutText(font, u"abc", c.rect, c.format, layout);
+        EXPECT_EQ(layout.bounds, c.bounds) << c.rect.left << " " << c.rect.right << " " << c.rect.bottom;
+    }
+    // The glyph past the end of the range stands on its end.
+    platform::TextLayout layout;
+    platform::LayoutText(font, u"abc", {kMax - 10, 0, kMax, 20}, dt::Left, layout);
+    EXPECT_EQ(Xs(layout), (std::vector<int>{kMax - 10, kMax - 2, kMax}));
+    // A line longer than the range ends on its end, tabs and all, and can still be hit.
+    FixedAdvanceFont wide(14, 11, 1 << 30);
+    const platform::CaretEdges edges = platform::MeasureLine(wide, u"xx\tx", dt::ExpandTabs);
+    EXPECT_EQ(edges.leading, (std::vector<int>{0, 1 << 30, kMax, kMax}));
+    EXPECT_EQ(edges.width, kMax);
+    EXPECT_EQ(platform::HitTest(edges, kMax - 1).position, 1);
 }
 
 TEST(TextLayout, BreaksLinesUnlessSingleLineAndCentresEachLineOnItsOwn) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <thread>
 
 AudioManager* TheAudioManager = nullptr;
@@ -17,8 +18,20 @@ constexpr const char* kSettingsPath = "Resources\\Audio\\AudioMain.xgs";
 // long never will be.
 constexpr double kStreamingWaitSeconds = 5.0;
 constexpr uint16_t kForever = 0xFFFF;
+// The settings and sound banks are read whole into memory, and the engine builds its tables from
+// them; a file past these sizes is refused (authored ones are far smaller).
+constexpr size_t kMaxSettingsBytes = 16u << 20;
+constexpr size_t kMaxSoundBankBytes = 64u << 20;
 
 std::string BankPath(const std::string& name, const char* extension) { return "Resources\\Audio\\" + name + extension; }
+
+// The whole file, or nothing when it holds more than `maxBytes`.
+std::optional<std::string> ReadWhole(const std::string& path, size_t maxBytes) {
+    auto file = platform::ReadFile(path, maxBytes + 1);
+    if (!file || file->size() <= maxBytes) return file;
+    std::fprintf(stderr, "%s not read: larger than %zu bytes\n", path.c_str(), maxBytes);
+    return std::nullopt;
+}
 
 // The seconds after the start of the play at which a marker's shout number `shout` (from 0) is due.
 double MarkerDue(const platform::AudioMarker& marker, uint32_t shout) {
@@ -44,8 +57,8 @@ bool AudioManager::Init() {
         platform::ShowMessageBox("ERROR", "MISSING XACT AUDIO FILES!");
         return false;
     }
-    // An unreadable file starts the engine without settings.
-    const auto file = platform::ReadFile(*path);
+    // An unreadable or oversized file starts the engine without settings.
+    const auto file = ReadWhole(*path, kMaxSettingsBytes);
     const std::string settings = file.value_or(std::string());
     const auto* bytes = reinterpret_cast<const uint8_t*>(settings.data());
     if (!engine_->Initialize({bytes, settings.size()}) || !engine_->Initialize3D()) return false;
@@ -185,7 +198,7 @@ bool AudioManager::LoadStreamingWaveBank(const std::string& name) {
 bool AudioManager::LoadSoundBank(const std::string& name) {
     if (!initialised_ || soundBanks_.count(name)) return false;
     const auto path = platform::FindMediaFile(BankPath(name, ".xsb"));
-    const auto image = path ? platform::ReadFile(*path) : std::nullopt;
+    const auto image = path ? ReadWhole(*path, kMaxSoundBankBytes) : std::nullopt;
     if (!image) return false;
     const auto* bytes = reinterpret_cast<const uint8_t*>(image->data());
     const platform::SoundBankId bank = engine_->CreateSoundBank({bytes, image->size()});

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <set>
@@ -49,8 +50,18 @@ constexpr uint32_t kLookAheadMs = 250;
 constexpr uint32_t kMaxChannels = 8;
 constexpr float kSmallestNormalFloat = 1.175494e-38f;  // curve distances of 0 would divide by zero
 
-// The speaker layouts 3D positioning has azimuths for; a cue of another channel count plays unplaced.
-bool PlaceableChannels(uint32_t channels) { return channels >= 1 && channels <= 8 && channels != 7; }
+// The channel counts the engine's 3D calculation places: it has no layout for 7 channels and
+// crashes on those with a low-frequency channel (3, 5 and 6). A cue of another count plays unplaced.
+bool PlaceableChannels(uint32_t channels) { return channels == 1 || channels == 2 || channels == 4; }
+
+// The engine reads an in-memory bank through a stream whose length is a signed 32-bit int.
+bool FitsMemoryStream(size_t size) { return size <= static_cast<size_t>(std::numeric_limits<int32_t>::max()); }
+
+// A streamed wave with no stream buffer makes the engine's streaming thread spin for ever.
+bool Streamable(const xact::WaveBankInfo& info) {
+    return std::all_of(info.waves.begin(), info.waves.end(),
+                       [](const xact::WaveInfo& wave) { return wave.streamBufferBytes > 0; });
+}
 
 std::optional<std::vector<uint8_t>> ReadHead(const std::string& path, uint64_t& fileSize) {
     std::error_code error;
@@ -83,6 +94,8 @@ public:
     bool Initialize(std::span<const uint8_t> settings) override {
         if (engine_) return false;
         settings_ = xact::ReadSettings(settings);
+        if (!settings_ && !settings.empty())
+            std::fputs("Settings not used: damaged, or naming DSP parameters or curves FAudio would misuse\n", stderr);
         if (!settings_) settings_.emplace();  // no settings: no category, no variable
         // No device answers: a silent one keeps the game and its cue timing running.
         if (!DefaultDeviceAnswers()) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
@@ -116,8 +129,10 @@ public:
     }
 
     WaveBankId CreateInMemoryWaveBank(std::span<const uint8_t> image) override {
+        if (!engine_) return 0;
+        if (!FitsMemoryStream(image.size())) return RefuseWaveBank("2 GiB or more, past FAudio's in-memory length");
         auto info = xact::ReadWaveBank(image, image.size());
-        if (!engine_ || !info || info->streaming || NameTaken(info->name)) return 0;
+        if (!info || info->streaming || NameTaken(info->name)) return RefuseWaveBank(info);
         FACTWaveBank* bank = nullptr;
         if (FACTAudioEngine_CreateInMemoryWaveBank(engine_, image.data(), static_cast<uint32_t>(image.size()), 0, 0,
                                                    &bank) != 0 ||
@@ -130,7 +145,10 @@ public:
         uint64_t fileSize = 0;
         const auto head = ReadHead(path, fileSize);
         auto info = head ? xact::ReadWaveBank(*head, fileSize) : std::nullopt;
-        if (!engine_ || !info || NameTaken(info->name)) return 0;
+        if (!engine_) return 0;
+        if (!info || NameTaken(info->name)) return RefuseWaveBank(info);
+        if (!Streamable(*info))
+            return RefuseWaveBank("an ADPCM wave has fewer frames a second than a block holds, too few to stream");
         FAudioIOStream* stream = FAudio_fopen(path.c_str());
         if (!stream) return 0;
         FACTStreamingParameters parameters{};
@@ -380,6 +398,17 @@ private:
         failedEngines.push_back(engine_);
         engine_ = nullptr;
         return false;
+    }
+
+    static WaveBankId RefuseWaveBank(const std::string& why) {
+        std::fprintf(stderr, "Wave bank not loaded: %s\n", why.c_str());
+        return 0;
+    }
+
+    WaveBankId RefuseWaveBank(const std::optional<xact::WaveBankInfo>& info) const {
+        if (!info) return RefuseWaveBank("damaged, or in a format FAudio cannot play");
+        if (NameTaken(info->name)) return RefuseWaveBank("a bank named \"" + info->name + "\" is loaded already");
+        return RefuseWaveBank("a streaming bank, loaded into memory");
     }
 
     WaveBankId AddWaveBank(WaveBank bank) {

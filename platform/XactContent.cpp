@@ -78,6 +78,10 @@ bool HasMagic(std::span<const uint8_t> bytes, const char* magic) {
 
 bool KnownContentVersion(uint32_t version) { return version >= kOldestContentVersion && version <= kContentVersion; }
 
+// A bank name as read from its fixed field. The engine reads a name up to its NUL, on past the
+// field when the name fills it, and so would find another bank by it or none.
+bool EndsInField(const std::string& name) { return name.size() < kNameField; }
+
 // Parents must lead to a root (0xFFFF) without a loop: the engine walks the chain unchecked.
 bool CategoryTreeIsSound(const std::vector<uint16_t>& parents) {
     for (size_t start = 0; start < parents.size(); ++start) {
@@ -85,6 +89,47 @@ bool CategoryTreeIsSound(const std::vector<uint16_t>& parents) {
         for (uint32_t at = parents[start]; at != kNoIndex; at = parents[at])
             if (at >= parents.size() || ++steps > parents.size()) return false;
     }
+    return true;
+}
+
+// RPC curves. An RPC whose parameter is past the sound's own ones (volume, pitch, reverb send,
+// filter frequency and Q) sets that DSP parameter, counted from 0, in every preset; `dspParameters`
+// gets those indices. The engine reads a curve's first point whatever its count.
+bool ReadRpcCurves(Reader& in, uint32_t count, uint32_t variables, std::vector<uint32_t>& codes,
+                   std::vector<uint32_t>& dspParameters) {
+    constexpr uint32_t kSoundParameters = 5;
+    for (uint32_t i = 0; i < count; ++i) {
+        codes.push_back(static_cast<uint32_t>(in.At()));
+        const uint32_t variable = in.U16(), points = in.U8(), parameter = in.U16();
+        if (variable >= variables || points == 0) return false;
+        if (parameter >= kSoundParameters) dspParameters.push_back(parameter - kSoundParameters);
+        in.Skip(9 * points);
+    }
+    return in.Ok();
+}
+
+// DSP presets and then their parameters; `codes` gets each preset's offset, `sizes` its parameter
+// count. The engine's
+// reverb takes its 22 parameters from the first preset.
+bool ReadDspPresets(Reader& in, uint32_t count, std::vector<uint32_t>& codes, std::vector<uint32_t>& sizes) {
+    constexpr uint32_t kReverbParameters = 22;
+    uint64_t parameters = 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        codes.push_back(static_cast<uint32_t>(in.At()));
+        in.Skip(1);
+        sizes.push_back(in.U16());
+        in.Skip(2);
+        parameters += sizes.back();
+    }
+    if (count > 0 && sizes[0] < kReverbParameters) return false;
+    in.Skip(15 * parameters);
+    return in.Ok();
+}
+
+bool DspParametersExist(const std::vector<uint32_t>& parameters, const std::vector<uint32_t>& presetSizes) {
+    for (const uint32_t parameter : parameters)
+        for (const uint32_t size : presetSizes)
+            if (parameter >= size) return false;
     return true;
 }
 
@@ -96,11 +141,12 @@ std::optional<SettingsInfo> ReadSettings(std::span<const uint8_t> file) {
     const uint32_t content = in.U16(), tool = in.U16();
     in.Skip(2 + 8);
     const uint32_t format = in.U8();
-    if (!KnownContentVersion(content) || tool < kSettingsToolVersion || (format != 3 && format != 7))
+    if (!KnownContentVersion(content) || tool != kSettingsToolVersion || (format != 3 && format != 7))
         return std::nullopt;
     const uint32_t categories = in.U16(), variables = in.U16(), blob1 = in.U16(), blob2 = in.U16();
-    const uint32_t rpcs = in.U16(), presets = in.U16(), parameters = in.U16();
-    in.Skip(11 * 4);
+    const uint32_t rpcs = in.U16(), presets = in.U16();
+    // The engine takes each preset's own parameter count, not the total here.
+    in.Skip(2 + 11 * 4);
 
     SettingsInfo info;
     std::vector<uint16_t> parents;
@@ -115,17 +161,11 @@ std::optional<SettingsInfo> ReadSettings(std::span<const uint8_t> file) {
         in.Skip(12);
         info.variables.push_back(variable);
     }
-    for (uint32_t i = 0; i < rpcs; ++i) {
-        info.rpcCodes.push_back(static_cast<uint32_t>(in.At()));
-        if (in.U16() >= variables) return std::nullopt;
-        const uint32_t points = in.U8();
-        in.Skip(2 + 9 * points);
-    }
-    for (uint32_t i = 0; i < presets; ++i) {
-        info.dspPresetCodes.push_back(static_cast<uint32_t>(in.At()));
-        in.Skip(5);
-    }
-    if (presets > 0) in.Skip(15 * parameters);
+    std::vector<uint32_t> dspParameters;
+    std::vector<uint32_t> presetSizes;
+    if (!ReadRpcCurves(in, rpcs, variables, info.rpcCodes, dspParameters) ||
+        !ReadDspPresets(in, presets, info.dspPresetCodes, presetSizes) || !DspParametersExist(dspParameters, presetSizes))
+        return std::nullopt;
     in.Skip(2 * blob1 + 6 * categories);
     for (uint32_t i = 0; i < categories; ++i) info.categories.push_back(in.Text());
     in.Skip(2 * blob2 + 6 * variables);
@@ -172,7 +212,8 @@ std::optional<WaveBankInfo> ReadWaveBank(std::span<const uint8_t> head, uint64_t
     data.Skip(4);
     const uint32_t alignment = data.U32();
     // Compact entries and seek tables belong to formats this runtime does not play.
-    if (!data.Ok() || entrySize != kWaveEntry || (flags & 0x000A0000) || alignment == 0 || info.name.empty())
+    if (!data.Ok() || entrySize != kWaveEntry || (flags & 0x000A0000) || alignment == 0 || info.name.empty() ||
+        !EndsInField(info.name))
         return std::nullopt;
     if ((flags & 0x00010000) && static_cast<uint64_t>(lengths[3]) < kNameField * count) return std::nullopt;
     if (static_cast<uint64_t>(lengths[1]) < kWaveEntry * count) return std::nullopt;
@@ -188,18 +229,22 @@ std::optional<WaveBankInfo> ReadWaveBank(std::span<const uint8_t> head, uint64_t
         if (!entries.Ok() || channels == 0 || rate == 0) return std::nullopt;
         if (static_cast<uint64_t>(playAt) + playLength > lengths[4]) return std::nullopt;
         uint64_t playable = 0;  // frames the play region holds
+        WaveInfo wave{static_cast<uint8_t>(channels), 0};
         if (tag == 0) {
-            playable = playLength / (channels * (sixteenBit ? 2 : 1));
+            const uint32_t blockAlign = channels * (sixteenBit ? 2 : 1);
+            playable = playLength / blockAlign;
+            wave.streamBufferBytes = rate * blockAlign;
         } else if (tag == 2 && channels <= 2) {
             const uint32_t blockAlign = (alignField + 22) * channels;
             const uint32_t framesPerBlock = (blockAlign - 7 * channels) * 8 / (4 * channels) + 2;
             playable = static_cast<uint64_t>(playLength / blockAlign) * framesPerBlock;
+            wave.streamBufferBytes = rate / framesPerBlock * blockAlign;
         } else {
             return std::nullopt;
         }
         if (frames == 0 || frames > playable || static_cast<uint64_t>(loopStart) + loopLength > frames)
             return std::nullopt;
-        info.waves.push_back({static_cast<uint8_t>(channels)});
+        info.waves.push_back(wave);
     }
     return info;
 }
@@ -233,7 +278,7 @@ struct VariationTable {
 class SoundBankReader {
 public:
     SoundBankReader(std::span<const uint8_t> file, const SettingsInfo& settings)
-        : file_(file), settings_(settings), in_(file) {}
+        : file_(file), settings_(settings), in_(file), copyBudget_(std::max<size_t>(file.size() / 4, 1 << 20)) {}
 
     bool Read() {
         if (!HasMagic(file_, "SDBK")) return Refuse("not a sound bank", 0);
@@ -251,13 +296,17 @@ public:
         // The names offset sits among the three cue offsets, read again here.
         const uint32_t namesAt = Reader(file_, 42).U32();
         if (!in_.Ok()) return Refuse("the header is cut short", 0);
-        if (!KnownContentVersion(content) || tool < kSoundBankToolVersion || platformByte == 2 || platformByte > 3)
+        if (!KnownContentVersion(content) || tool != kSoundBankToolVersion || platformByte == 2 || platformByte > 3)
             return Refuse("unknown content version, tool version or platform", 4);
         // The engine keeps the number of cues in 16 bits.
         if (simpleCues + complexCues > kNoIndex) return Refuse("more than 65535 cues", 19);
         content_ = content;
 
-        for (uint32_t i = 0; i < waveBanks; ++i) info_.waveBanks.push_back(in_.Field(kNameField));
+        for (uint32_t i = 0; i < waveBanks; ++i) {
+            const size_t at = in_.At();
+            info_.waveBanks.push_back(in_.Field(kNameField));
+            if (!EndsInField(info_.waveBanks.back())) return Refuse("a wave-bank name fills its field", at);
+        }
         sounds_.reserve(sounds);
         for (uint32_t i = 0; i < sounds; ++i)
             if (!ReadSound()) return false;
@@ -458,7 +507,21 @@ private:
             table.sounds.push_back(sound);
         }
         if (!in_.Ok()) return Refuse("a variation table is cut short", table.at);
+        tableIndex_.emplace(table.at, tables_.size());
         tables_.push_back(std::move(table));
+        return true;
+    }
+
+    // Each cue keeps a copy of what its sounds play, and any number of cues may share a sound or a
+    // variation table: a small file could make the copies fill the memory (65 535 cues of one sound
+    // of 255 tracks of 255 waves take 17 GB). An item a sound lists takes at least four bytes of the
+    // file, so a quarter of its bytes lets every sound be copied once; a million items (12 MB) more
+    // leave room for sharing in small banks.
+    bool WithinCopyBudget(const std::vector<const Sound*>& sounds) {
+        size_t items = 0;
+        for (const Sound* sound : sounds) items += sound->waves.size() + 2 * sound->markers.size();
+        if (items > copyBudget_) return false;
+        copyBudget_ -= items;
         return true;
     }
 
@@ -471,15 +534,16 @@ private:
             if (!sound) return Refuse("a cue names no sound", record.at);
             sounds.push_back(sound);
         } else {
-            const auto table = std::find_if(tables_.begin(), tables_.end(),
-                                            [&](const VariationTable& table) { return table.at == record.code; });
-            if (table == tables_.end()) return Refuse("a cue names no variation table", record.at);
+            const auto found = tableIndex_.find(record.code);
+            if (found == tableIndex_.end()) return Refuse("a cue names no variation table", record.at);
+            const VariationTable* table = &tables_[found->second];
             sounds = table->sounds;
             cue.pickVariable = table->pickVariable;
             if (cue.pickVariable != kNoIndex)
                 for (size_t i = 0; i < sounds.size(); ++i)
                     cue.choices.push_back({table->ranges[i].first, table->ranges[i].second, sounds[i]->markers});
         }
+        if (!WithinCopyBudget(sounds)) return Refuse("the cues copy more of their sounds than the file holds", record.at);
         cue.playsNothing = sounds.empty();
         for (const Sound* sound : sounds) {
             cue.waves.insert(cue.waves.end(), sound->waves.begin(), sound->waves.end());
@@ -500,6 +564,8 @@ private:
     std::vector<Sound> sounds_;
     std::unordered_map<uint32_t, size_t> soundIndex_;  // by the sound's offset
     std::vector<VariationTable> tables_;
+    std::unordered_map<size_t, size_t> tableIndex_;  // by the table's offset
+    size_t copyBudget_;
     std::string refusal_;
 };
 

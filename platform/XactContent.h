@@ -35,6 +35,9 @@ std::optional<SettingsInfo> ReadSettings(std::span<const uint8_t> file);
 
 struct WaveInfo {
     uint8_t channels = 0;
+    // What the engine reads of the wave at a time when it streams it: about a second, in whole
+    // blocks. A wave of fewer frames a second than one block holds gets none, and never plays out.
+    uint32_t streamBufferBytes = 0;
 };
 
 struct WaveBankInfo {

@@ -4,6 +4,7 @@
 #include "tools/BankDescription.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -37,9 +38,10 @@ std::string FormatSeconds(double seconds) {
     return text.str();
 }
 
-int WaitUntil(pid_t child, std::chrono::steady_clock::time_point deadline) {
+int WaitUntil(pid_t child, std::chrono::steady_clock::time_point deadline, long& peakResidentKb) {
     int status = 0;
-    while (waitpid(child, &status, WNOHANG) == 0) {
+    rusage usage{};
+    while (wait4(child, &status, WNOHANG, &usage) == 0) {
         if (std::chrono::steady_clock::now() > deadline) {
             kill(child, SIGKILL);
             waitpid(child, &status, 0);
@@ -47,6 +49,7 @@ int WaitUntil(pid_t child, std::chrono::steady_clock::time_point deadline) {
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
+    peakResidentKb = usage.ru_maxrss;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -86,7 +89,9 @@ StartedGame StartGame(const fs::path& gameFolder, const GameOptions& options) {
     StartedGame game;
     game.folder = FreshFolder();
     game.deadline = std::chrono::steady_clock::now() + std::chrono::seconds(options.timeoutSeconds);
-    fs::copy(gameFolder, game.folder, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    // Links are copied as links: a game can be handed a large sparse file that is not copied.
+    fs::copy(gameFolder, game.folder,
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing | fs::copy_options::copy_symlinks);
     for (const std::string& fifo : options.fifos) {
         fs::create_directories((game.folder / fifo).parent_path());
         mkfifo((game.folder / fifo).c_str(), 0644);
@@ -135,7 +140,7 @@ bool WaitForOutput(const StartedGame& game, const std::string& text, int seconds
 GameRun WaitForGame(const StartedGame& game) {
     GameRun run;
     run.folder = game.folder;
-    run.exitCode = game.pid > 0 ? WaitUntil(game.pid, game.deadline) : -1;
+    run.exitCode = game.pid > 0 ? WaitUntil(game.pid, game.deadline, run.peakResidentKb) : -1;
     run.out = ReadAll(game.folder / ".stdout");
     run.err = ReadAll(game.folder / ".stderr");
     return run;

@@ -14,6 +14,7 @@ struct GameRun {
     std::string out;               // standard output
     std::string err;               // standard error: the box lines
     std::filesystem::path folder;  // the copy the game ran in (kept for captured frames)
+    long peakResidentKb = 0;       // the program's peak resident memory
 };
 
 struct GameOptions {
@@ -28,7 +29,7 @@ struct GameOptions {
     std::vector<std::string> wrapper;
 };
 
-// Copies `gameFolder` to a fresh temporary folder and runs the program there.
+// Copies `gameFolder` (links as links) to a fresh temporary folder and runs the program there.
 GameRun RunGame(const std::filesystem::path& gameFolder, const GameOptions& options);
 
 // A run with the frames of the given numbers captured (PROSCENIUM_CAPTURE) and loaded. The game

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <mutex>
@@ -49,6 +50,9 @@ constexpr uint16_t kStreamingPacketSize = 64;  // in 2048-byte sectors
 constexpr uint32_t kLookAheadMs = 250;
 constexpr uint32_t kMaxChannels = 8;
 constexpr float kSmallestNormalFloat = 1.175494e-38f;  // curve distances of 0 would divide by zero
+
+// The per-cue variables 3D placing sets on a cue before it plays and every second frame after.
+constexpr const char* kPlacingVariables[] = {"Distance", "DopplerPitchScalar", "OrientationAngle"};
 
 // The channel counts the engine's 3D calculation places: it has no layout for 7 channels and
 // crashes on those with a low-frequency channel (3, 5 and 6). A cue of another count plays unplaced.
@@ -237,7 +241,8 @@ public:
 
     bool PlayCue(SoundBankId id, uint16_t index) override {
         SoundBank* bank = Playable(id, index);
-        return bank && FACTSoundBank_Play(bank->bank, index, 0, 0, nullptr) == 0;
+        return bank && PicksASound(bank->info.cues[index], nullptr) &&
+               FACTSoundBank_Play(bank->bank, index, 0, 0, nullptr) == 0;
     }
 
     CueId PrepareCue(SoundBankId id, uint16_t index) override {
@@ -248,9 +253,11 @@ public:
         return lastId_;
     }
 
+    // The pick is checked here, with the values the cue holds now: placing may have set its own.
     bool PlayPreparedCue(CueId id) override {
         const Cue* cue = FindCue(id);
-        return cue && FACTCue_Play(cue->cue) == 0;
+        return cue && PicksASound(FindSoundBank(cue->soundBank)->info.cues[cue->index], cue->cue) &&
+               FACTCue_Play(cue->cue) == 0;
     }
 
     bool Apply3D(CueId id, Vector listener, Vector emitter) override {
@@ -282,9 +289,9 @@ public:
         if (!std::all_of(matrix, matrix + count, [](float value) { return std::isfinite(value); })) return false;
         // What the engine's own apply does, with the per-cue variables looked up and checked first.
         FACTCue_SetMatrixCoefficients(cue->cue, cue->channels, deviceChannels_, matrix);
-        SetCueVariable(*cue, "Distance", dsp.EmitterToListenerDistance);
-        SetCueVariable(*cue, "DopplerPitchScalar", dsp.DopplerFactor);
-        SetCueVariable(*cue, "OrientationAngle", dsp.EmitterToListenerAngle * (180.0f / F3DAUDIO_PI));
+        const float placing[] = {dsp.EmitterToListenerDistance, dsp.DopplerFactor,
+                                 dsp.EmitterToListenerAngle * (180.0f / F3DAUDIO_PI)};
+        for (size_t i = 0; i < std::size(placing); ++i) SetCueVariable(*cue, kPlacingVariables[i], placing[i]);
         return true;
     }
 
@@ -443,8 +450,7 @@ private:
     // crashes when none is loaded.
     SoundBank* Playable(SoundBankId id, uint16_t index) {
         SoundBank* bank = FindSoundBank(id);
-        if (!engine_ || !bank || index >= bank->info.cues.size() || bank->info.cues[index].playsNothing ||
-            !PicksASound(bank->info.cues[index]))
+        if (!engine_ || !bank || index >= bank->info.cues.size() || bank->info.cues[index].playsNothing)
             return nullptr;
         for (const xact::WaveRef& wave : bank->info.cues[index].waves) {
             const WaveBank* waves = WaveBankNamed(bank->info.waveBanks[wave.waveBank]);
@@ -461,24 +467,42 @@ private:
         return false;
     }
 
-    // Of a cue picked by a global variable: the sound a play now picks, as the engine picks, the
-    // first whose range holds the variable's value; nothing when none does.
-    const xact::CueInfo::Choice* Picked(const xact::CueInfo& cue) {
-        const auto value = cue.pickVariable == xact::kNoIndex ? std::nullopt : GetGlobalVariable(cue.pickVariable);
-        if (!value) return nullptr;
-        for (const auto& choice : cue.choices)
-            if (*value >= choice.from && *value <= choice.to) return &choice;
+    // Of a cue picked by a variable: the sound a play of `cue` picks now, as the engine picks, the
+    // first whose range holds the variable's value; nothing when none does. A per-cue variable
+    // starts at its initial value in every new cue, and no script sets one.
+    const xact::CueInfo::Choice* Picked(const xact::CueInfo& info, FACTCue* cue) {
+        if (info.pickVariable == xact::kNoIndex) return nullptr;
+        float value = settings_->variables[info.pickVariable].initial;
+        if (IsGlobalVariable(info.pickVariable)) {
+            const auto global = GetGlobalVariable(info.pickVariable);
+            if (!global) return nullptr;
+            value = *global;
+        } else if (cue) {
+            FACTCue_GetVariable(cue, info.pickVariable, &value);
+        }
+        for (const auto& choice : info.choices)
+            if (value >= choice.from && value <= choice.to) return &choice;
         return nullptr;
     }
 
-    // A cue picked by a global variable whose value no sound's range holds plays nothing, and the
-    // engine never ends it.
-    bool PicksASound(const xact::CueInfo& cue) { return cue.pickVariable == xact::kNoIndex || Picked(cue); }
+    // A cue picked by a value that no sound's range holds plays nothing, and the engine never ends it.
+    bool PicksASound(const xact::CueInfo& info, FACTCue* cue) {
+        return info.pickVariable == xact::kNoIndex || Picked(info, cue);
+    }
 
-    const std::vector<xact::MarkerInfo>& PickedMarkers(const xact::CueInfo& cue) {
+    // Placing sets its variables on a cue as it plays, and the engine picks anew as they change:
+    // a cue picked by one of them sends only the markers all its sounds have.
+    bool PickedByPlacing(const xact::CueInfo& info) const {
+        if (info.pickVariable == xact::kNoIndex || IsGlobalVariable(info.pickVariable)) return false;
+        const std::string& name = settings_->variables[info.pickVariable].name;
+        return std::find(std::begin(kPlacingVariables), std::end(kPlacingVariables), name) !=
+               std::end(kPlacingVariables);
+    }
+
+    const std::vector<xact::MarkerInfo>& PickedMarkers(const xact::CueInfo& info) {
         static const std::vector<xact::MarkerInfo> none;
-        if (cue.pickVariable == xact::kNoIndex) return cue.markers;
-        const xact::CueInfo::Choice* picked = Picked(cue);
+        if (info.pickVariable == xact::kNoIndex || PickedByPlacing(info)) return info.markers;
+        const xact::CueInfo::Choice* picked = Picked(info, nullptr);
         return picked ? picked->markers : none;
     }
 

@@ -158,7 +158,8 @@ std::optional<SettingsInfo> ReadSettings(std::span<const uint8_t> file) {
     for (uint32_t i = 0; i < variables; ++i) {
         VariableInfo variable;
         variable.flags = static_cast<uint8_t>(in.U8());
-        in.Skip(12);
+        variable.initial = in.F32();
+        in.Skip(8);  // its range
         info.variables.push_back(variable);
     }
     std::vector<uint32_t> dspParameters;
@@ -269,7 +270,7 @@ struct CueRecord {
 struct VariationTable {
     size_t at = 0;
     std::vector<const Sound*> sounds;  // one per entry
-    uint16_t pickVariable = kNoIndex;  // an interactive table's variable, when it is a global one
+    uint16_t pickVariable = kNoIndex;  // an interactive table's variable
     std::vector<std::pair<float, float>> ranges;
 };
 
@@ -491,7 +492,7 @@ private:
         if (kind == kInteractiveVariation && variable >= settings_.variables.size() && in_.Ok())
             return Refuse("a variation table's variable " + std::to_string(variable) + " is not in the settings",
                           table.at);
-        if (kind == kInteractiveVariation && in_.Ok() && settings_.variables[variable].Global())
+        if (kind == kInteractiveVariation && in_.Ok())
             table.pickVariable = static_cast<uint16_t>(variable);
         for (uint32_t i = 0; i < count && in_.Ok(); ++i) {
             const size_t at = in_.At();
@@ -515,8 +516,8 @@ private:
     // Each cue keeps a copy of what its sounds play, and any number of cues may share a sound or a
     // variation table: a small file could make the copies fill the memory (65 535 cues of one sound
     // of 255 tracks of 255 waves take 17 GB). An item a sound lists takes at least four bytes of the
-    // file, so a quarter of its bytes lets every sound be copied once; a million items (12 MB) more
-    // leave room for sharing in small banks.
+    // file, so a quarter of its bytes lets every sound be copied once; a bank below 4 MiB may copy
+    // a million items (12 MB) instead, room for sharing in small banks.
     bool WithinCopyBudget(const std::vector<const Sound*>& sounds) {
         size_t items = 0;
         for (const Sound* sound : sounds) items += sound->waves.size() + 2 * sound->markers.size();

@@ -20,6 +20,7 @@ namespace platform::xact {
 struct VariableInfo {
     std::string name;
     uint8_t flags = 0;  // 0x01 public, 0x02 read-only, 0x04 one per cue
+    float initial = 0;  // what each new cue's own copy starts at, even outside the range
     bool Global() const { return (flags & 0x04) == 0; }
     bool ReadOnly() const { return (flags & 0x02) != 0; }
 };
@@ -70,8 +71,8 @@ struct CueInfo {
     std::vector<WaveRef> waves;  // every wave it may play, of every sound it may pick
     // Of its sound; of a cue that picks one of several sounds, those that all of them have.
     std::vector<MarkerInfo> markers;
-    // A cue that picks its sound by a global variable's value: the first sound whose range holds
-    // the value at the play plays, and its markers are those sent.
+    // A cue that picks its sound by a variable's value (global, or the cue's own): the first sound
+    // whose range holds the value at the play plays, and its markers are those sent.
     struct Choice {
         float from = 0;
         float to = 0;

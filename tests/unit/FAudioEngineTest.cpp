@@ -24,6 +24,7 @@ protected:
     void SetUp() override {
         settings_.variables.push_back({"TestVar", 0, -1000, 1000, false, false});
         settings_.variables.push_back({"Fixed", 1, 0, 2, false, true});
+        settings_.variables.push_back({"Own", 3, 0, 10, true, false});
         banks::Cue beep;
         beep.name = "Beep";
         beep.plays = {{"Waves", 0, 0, 0}};
@@ -197,12 +198,23 @@ TEST_F(FAudioEngineTest, VariedCuesLoadAndPlayBesideAPlainOne) {
              cue.variants[0].from = 0, cue.variants[0].to = 1000;
          },
          {}},
-        {"sounds picked by a per-cue variable",
+        {"sounds picked by a per-cue variable, at its initial value",
+         [](banks::Cue& cue) {
+             cue.pick = banks::SoundPick::interactive;
+             cue.variable = "Own";
+             cue.from = 0, cue.to = 2;
+             cue.markers = {{20, 1, 0, 0}};
+             cue.variants = {SoundOf(1, {{20, 2, 0, 0}})};
+             cue.variants[0].from = 2, cue.variants[0].to = 5;
+         },
+         {2}},
+        {"sounds picked by a variable 3D placing sets",
          [](banks::Cue& cue) {
              cue.pick = banks::SoundPick::interactive;
              cue.variable = "Distance";
              cue.to = 10;
-             cue.variants = {SoundOf(1)};
+             cue.markers = {{20, 1, 0, 0}};
+             cue.variants = {SoundOf(1, {{20, 2, 0, 0}})};
          },
          {}},
         {"waves picked in order, at random, shuffled",
@@ -281,31 +293,73 @@ TEST_F(FAudioEngineTest, ACueWithoutAWaveLoadsAndPlaysNothing) {
     EXPECT_TRUE(StopsWithin(beep, 3.0));
 }
 
-// The engine would play nothing and never end the cue.
+// The engine would play nothing and never end the cue. The first sound whose range holds the
+// value plays, with its markers: a global variable's value as set, a per-cue one's initial value
+// from the settings (not held to its range).
 TEST_F(FAudioEngineTest, ACuePickedByAValueThatNoSoundIsForPlaysNothing) {
+    const std::vector<std::pair<float, std::vector<uint32_t>>> cases = {
+        {0, {}}, {7, {5}}, {10, {5}}, {15, {6}}, {150, {7}}, {30, {}}};
     banks::Cue picked = sounds_.cues[0];
-    picked.name = "Picked";
     picked.pick = banks::SoundPick::interactive;
-    picked.variable = "TestVar";
     picked.from = 5, picked.to = 10;
     picked.markers = {{0, 5, 0, 0}};
-    picked.variants = {SoundOf(1, {{0, 6, 0, 0}})};
+    picked.variants = {SoundOf(1, {{0, 6, 0, 0}}), SoundOf(0, {{0, 7, 0, 0}})};
     picked.variants[0].from = 10, picked.variants[0].to = 20;
-    sounds_.cues = {picked};
+    picked.variants[1].from = 140, picked.variants[1].to = 160;
+    sounds_.cues.clear();
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const std::string own = "Own" + std::to_string(i);
+        settings_.variables.push_back({own, cases[i].first, 0, 100, true, false});
+        picked.name = own, picked.variable = own;
+        sounds_.cues.push_back(picked);
+    }
+    picked.name = "Global", picked.variable = "TestVar";
+    sounds_.cues.push_back(picked);
+    engine_ = platform::CreateAudioEngine();
+    ASSERT_TRUE(engine_->Initialize(*banks::BuildSettings(settings_)));
     ASSERT_NE(engine_->CreateInMemoryWaveBank(waveImage_), 0u);
     const platform::SoundBankId bank = LoadSounds();
     ASSERT_NE(bank, 0u);
-    const uint16_t test = engine_->GetGlobalVariableIndex("TestVar");
-    EXPECT_FALSE(engine_->PlayCue(bank, 0));  // TestVar is 0
-    EXPECT_EQ(engine_->PrepareCue(bank, 0), 0u);
-    EXPECT_TRUE(engine_->GetCueMarkers(bank, 0).empty());
-    // The first sound whose range holds the value plays, with its markers.
-    for (const auto& [value, marker] : {std::pair{7.0f, 5u}, {10.0f, 5u}, {15.0f, 6u}}) {
-        ASSERT_TRUE(engine_->SetGlobalVariable(test, value));
-        EXPECT_EQ(MarkerValues(engine_->GetCueMarkers(bank, 0)), std::vector<uint32_t>{marker}) << value;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const auto& [value, markers] = cases[i];
+        ASSERT_TRUE(engine_->SetGlobalVariable(engine_->GetGlobalVariableIndex("TestVar"), value));
+        for (const std::string name : {"Own" + std::to_string(i), std::string("Global")}) {
+            const uint16_t index = engine_->GetCueIndex(bank, name);
+            EXPECT_EQ(MarkerValues(engine_->GetCueMarkers(bank, index)), markers) << name << " at " << value;
+            const platform::CueId cue = engine_->PrepareCue(bank, index);
+            ASSERT_NE(cue, 0u) << name;
+            const bool played = engine_->PlayPreparedCue(cue);
+            EXPECT_EQ(played, !markers.empty()) << name << " at " << value;
+            if (played) EXPECT_TRUE(StopsWithin(cue, 3.0)) << name << " at " << value;
+            engine_->DestroyCue(cue);
+            if (markers.empty()) EXPECT_FALSE(engine_->PlayCue(bank, index)) << name << " at " << value;
+        }
+    }
+}
+
+// Placing sets the cue's Distance before it plays: the pick goes by that, and its markers are
+// those all its sounds have.
+TEST_F(FAudioEngineTest, ACuePickedByDistancePicksByThePlacedDistance) {
+    banks::Cue near = sounds_.cues[0];
+    near.name = "Near";
+    near.pick = banks::SoundPick::interactive;
+    near.variable = "Distance";
+    near.to = 1;
+    near.markers = {{0, 5, 0, 0}};
+    near.variants = {SoundOf(0, {{0, 5, 0, 0}})};
+    near.variants[0].from = 4, near.variants[0].to = 6;
+    sounds_.cues = {near};
+    ASSERT_NE(engine_->CreateInMemoryWaveBank(waveImage_), 0u);
+    const platform::SoundBankId bank = LoadSounds();
+    ASSERT_NE(bank, 0u);
+    EXPECT_EQ(MarkerValues(engine_->GetCueMarkers(bank, 0)), std::vector<uint32_t>{5});
+    for (const auto& [distance, plays] : {std::pair{5.0f, true}, {0.5f, true}, {3.0f, false}}) {
         const platform::CueId cue = engine_->PrepareCue(bank, 0);
-        ASSERT_TRUE(engine_->PlayPreparedCue(cue)) << value;
-        EXPECT_TRUE(StopsWithin(cue, 3.0)) << value;
+        ASSERT_NE(cue, 0u);
+        ASSERT_TRUE(engine_->Apply3D(cue, {0, 0, 0}, {distance, 0, 0})) << distance;
+        const bool played = engine_->PlayPreparedCue(cue);
+        EXPECT_EQ(played, plays) << distance;
+        if (played) EXPECT_TRUE(StopsWithin(cue, 3.0)) << distance;
         engine_->DestroyCue(cue);
     }
 }

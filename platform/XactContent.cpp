@@ -8,6 +8,8 @@ namespace platform::xact {
 namespace {
 
 constexpr uint32_t kMaxWaves = 0xFFFE;
+// Where a wave bank's entries may end: its header, its bank data and every entry fit many times.
+constexpr size_t kMaxWaveBankHead = size_t{16} << 20;
 
 // Every read is checked against the end; after the first miss the reader stays failed and reads 0.
 class Reader {
@@ -184,7 +186,11 @@ std::optional<size_t> WaveBankHeadSize(std::span<const uint8_t> head) {
     data.Skip(4);
     const uint32_t count = data.U32();
     if (!in.Ok() || !data.Ok() || count == 0 || count > kMaxWaves) return std::nullopt;
-    return static_cast<size_t>(entriesAt) + kWaveEntry * count;
+    // A streaming bank is read up to here, which the file places: bounded, so that a few bytes
+    // cannot make the reader take gigabytes.
+    const size_t size = static_cast<size_t>(entriesAt) + kWaveEntry * count;
+    if (size > kMaxWaveBankHead) return std::nullopt;
+    return size;
 }
 
 std::optional<WaveBankInfo> ReadWaveBank(std::span<const uint8_t> head, uint64_t fileSize) {

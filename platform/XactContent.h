@@ -46,7 +46,7 @@ struct WaveBankInfo {
     std::vector<WaveInfo> waves;
 };
 // How many leading bytes of a wave bank ReadWaveBank needs to see all of its entries; nothing when
-// `head` (at least the first 148 bytes) is no wave bank.
+// `head` (at least the first 148 bytes) is no wave bank or its entries end past the first 16 MiB.
 std::optional<size_t> WaveBankHeadSize(std::span<const uint8_t> head);
 // `head` is the start of the file, at least WaveBankHeadSize bytes of it (the whole file for an
 // in-memory bank); `fileSize` its full size, which the wave data must fit in.

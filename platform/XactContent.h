@@ -82,6 +82,9 @@ struct CueInfo {
     // It has no wave to play, or a sound the engine cannot play: a sound without tracks, or a
     // track without exactly one play-wave event. It loads and plays nothing.
     bool playsNothing = false;
+    // It picks a wave of a variation table, not a sound, and plays nothing: once such a cue has
+    // played, the engine crashes when the wave bank goes.
+    bool picksAWave = false;
 };
 
 struct SoundBankInfo {

@@ -202,8 +202,9 @@ public:
         }
         for (const xact::CueInfo& cue : info->cues)
             if (cue.playsNothing)
-                std::fprintf(stderr, "Cue \"%s\" plays nothing: it has no wave, or a track without exactly one\n",
-                             cue.name.c_str());
+                std::fprintf(stderr, "Cue \"%s\" plays nothing: %s\n", cue.name.c_str(),
+                             cue.picksAWave ? "it picks from a table of waves, which FAudio cannot unload once played"
+                                            : "it has no wave, or a track without exactly one");
         FACTSoundBank* bank = nullptr;
         if (FACTAudioEngine_CreateSoundBank(engine_, image.data(), static_cast<uint32_t>(image.size()), 0, 0, &bank) !=
                 0 ||

@@ -8,6 +8,8 @@ namespace platform::xact {
 namespace {
 
 constexpr uint32_t kMaxWaves = 0xFFFE;
+// Where a wave bank's entries may end: its header, its bank data and every entry fit many times.
+constexpr size_t kMaxWaveBankHead = size_t{16} << 20;
 
 // Every read is checked against the end; after the first miss the reader stays failed and reads 0.
 class Reader {
@@ -185,7 +187,11 @@ std::optional<size_t> WaveBankHeadSize(std::span<const uint8_t> head) {
     data.Skip(4);
     const uint32_t count = data.U32();
     if (!in.Ok() || !data.Ok() || count == 0 || count > kMaxWaves) return std::nullopt;
-    return static_cast<size_t>(entriesAt) + kWaveEntry * count;
+    // A streaming bank is read up to here, which the file places: bounded, so that a few bytes
+    // cannot make the reader take gigabytes.
+    const size_t size = static_cast<size_t>(entriesAt) + kWaveEntry * count;
+    if (size > kMaxWaveBankHead) return std::nullopt;
+    return size;
 }
 
 std::optional<WaveBankInfo> ReadWaveBank(std::span<const uint8_t> head, uint64_t fileSize) {
@@ -272,6 +278,7 @@ struct VariationTable {
     std::vector<const Sound*> sounds;  // one per entry
     uint16_t pickVariable = kNoIndex;  // an interactive table's variable
     std::vector<std::pair<float, float>> ranges;
+    bool picksAWave = false;  // its entries are waves, not sounds
 };
 
 // Reads a sound bank field by field in the engine's order, refusing at the first field the
@@ -478,6 +485,21 @@ private:
         return found == soundIndex_.end() ? nullptr : &sounds_[found->second];
     }
 
+    // A table of waves: u16 wave and u8 bank each, and u8 min and max weight but in the compact
+    // kind. Its cues play nothing: once one has played, the engine crashes when its wave bank goes.
+    bool ReadWaveTable(VariationTable& table, uint32_t count, uint32_t kind) {
+        table.picksAWave = true;
+        Sound checked;  // the waves are checked, not kept: the cue plays none of them
+        for (uint32_t i = 0; i < count && in_.Ok(); ++i) {
+            if (!ReadWaveRef(checked, in_.At())) return false;
+            if (kind == kWaveVariation) in_.Skip(1 + 1);
+        }
+        if (!in_.Ok()) return Refuse("a variation table is cut short", table.at);
+        tableIndex_.emplace(table.at, tables_.size());
+        tables_.push_back(std::move(table));
+        return true;
+    }
+
     // u16 entry count, u16 kind << 3, u16 unknown, s16 variable, then the entries of its kind.
     bool ReadVariationTable() {
         VariationTable table;
@@ -485,8 +507,7 @@ private:
         const uint32_t count = in_.U16(), kind = (in_.U16() >> 3) & 0x07;
         in_.Skip(2);
         const uint32_t variable = in_.U16();
-        if (kind == kWaveVariation || kind == kCompactWaveVariation)
-            return Refuse("a wave variation table: the engine crashes after one has played", table.at);
+        if (kind == kWaveVariation || kind == kCompactWaveVariation) return ReadWaveTable(table, count, kind);
         if (kind != kSoundVariation && kind != kInteractiveVariation)
             return Refuse("unknown variation table kind " + std::to_string(kind), table.at);
         if (kind == kInteractiveVariation && variable >= settings_.variables.size() && in_.Ok())
@@ -540,6 +561,7 @@ private:
             const VariationTable* table = &tables_[found->second];
             sounds = table->sounds;
             cue.pickVariable = table->pickVariable;
+            cue.picksAWave = table->picksAWave;
             if (cue.pickVariable != kNoIndex)
                 for (size_t i = 0; i < sounds.size(); ++i)
                     cue.choices.push_back({table->ranges[i].first, table->ranges[i].second, sounds[i]->markers});

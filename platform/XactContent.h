@@ -47,7 +47,7 @@ struct WaveBankInfo {
     std::vector<WaveInfo> waves;
 };
 // How many leading bytes of a wave bank ReadWaveBank needs to see all of its entries; nothing when
-// `head` (at least the first 148 bytes) is no wave bank.
+// `head` (at least the first 148 bytes) is no wave bank or its entries end past the first 16 MiB.
 std::optional<size_t> WaveBankHeadSize(std::span<const uint8_t> head);
 // `head` is the start of the file, at least WaveBankHeadSize bytes of it (the whole file for an
 // in-memory bank); `fileSize` its full size, which the wave data must fit in.
@@ -83,6 +83,9 @@ struct CueInfo {
     // It has no wave to play, or a sound the engine cannot play: a sound without tracks, or a
     // track without exactly one play-wave event. It loads and plays nothing.
     bool playsNothing = false;
+    // It picks a wave of a variation table, not a sound, and plays nothing: once such a cue has
+    // played, the engine crashes when the wave bank goes.
+    bool picksAWave = false;
 };
 
 struct SoundBankInfo {

@@ -231,6 +231,13 @@ bool CheckSound(const std::string& cue, const Sound& sound, const Settings& sett
     return true;
 }
 
+// The sounds a cue picks from: its own, then its variants'.
+std::vector<const Sound*> SoundsOf(const Cue& cue) {
+    std::vector<const Sound*> sounds{&cue};
+    for (const Sound& variant : cue.variants) sounds.push_back(&variant);
+    return sounds;
+}
+
 bool CheckCue(const Cue& cue, const Settings& settings, const std::map<std::string, size_t>& waveCounts,
               std::string* error) {
     if (!CheckSound(cue.name, cue, settings, waveCounts, error)) return false;
@@ -239,26 +246,44 @@ bool CheckCue(const Cue& cue, const Settings& settings, const std::map<std::stri
     if (cue.variants.size() >= 0xFFFF) return Fail(error, "cue " + cue.name + ": too many variants");
     if (!cue.variants.empty() && cue.pick == SoundPick::interactive && !VariableIndex(settings, cue.variable))
         return Fail(error, "cue " + cue.name + ": unknown variable " + cue.variable);
+    const bool waveTable = cue.pick == SoundPick::waves || cue.pick == SoundPick::equalWaves;
+    if (!cue.variants.empty() && waveTable)
+        for (const Sound* sound : SoundsOf(cue))
+            if (sound->plays.empty()) return Fail(error, "cue " + cue.name + ": a sound of its wave table has no wave");
     return true;
 }
 
-// The sounds a cue picks from: its own, then its variants'.
-std::vector<const Sound*> SoundsOf(const Cue& cue) {
-    std::vector<const Sound*> sounds{&cue};
-    for (const Sound& variant : cue.variants) sounds.push_back(&variant);
-    return sounds;
+uint32_t VariationKind(SoundPick pick) {
+    switch (pick) {
+        case SoundPick::interactive: return kInteractiveVariation;
+        case SoundPick::waves: return kWaveVariation;
+        case SoundPick::equalWaves: return kCompactWaveVariation;
+        case SoundPick::random: break;
+    }
+    return kSoundVariation;
 }
 
-// u16 entry count, u16 kind << 3, u16 0, s16 variable; an entry per sound.
+// u16 entry count, u16 kind << 3, u16 0, s16 variable; an entry per sound, or per sound's first
+// wave (u16 wave, u8 bank, and by weight u8 min and max).
 void WriteVariationTable(Writer& out, const Cue& cue, const std::vector<uint32_t>& soundOffsets,
-                         const Settings& settings) {
+                         const Settings& settings, const std::map<std::string, uint8_t>& bankIndex) {
     const bool interactive = cue.pick == SoundPick::interactive;
+    const uint32_t kind = VariationKind(cue.pick);
     out.U16(static_cast<uint32_t>(soundOffsets.size()));
-    out.U16((interactive ? kInteractiveVariation : kSoundVariation) << 3);
+    out.U16(kind << 3);
     out.U16(0);
     out.U16(interactive ? *VariableIndex(settings, cue.variable) : kNoIndex);
     const std::vector<const Sound*> sounds = SoundsOf(cue);
     for (size_t i = 0; i < sounds.size(); ++i) {
+        if (kind == kWaveVariation || kind == kCompactWaveVariation) {
+            out.U16(sounds[i]->plays[0].wave);
+            out.U8(bankIndex.at(sounds[i]->plays[0].waveBank));
+            if (kind == kWaveVariation) {
+                out.U8(0);  // weight range
+                out.U8(sounds[i]->weight);
+            }
+            continue;
+        }
         out.U32(soundOffsets[i]);
         if (interactive) {
             out.F32(sounds[i]->from);
@@ -622,7 +647,7 @@ std::optional<Bytes> BuildSoundBank(const SoundBank& bank, const Settings& setti
     if (complexCount > 0) out.PatchU32(variationsAt, out.Size());
     for (uint32_t i = 0; i < complexCount; ++i) {
         out.PatchU32(codeAt[i], out.Size());
-        WriteVariationTable(out, *cues[simpleCount + i], soundOffsets[simpleCount + i], settings);
+        WriteVariationTable(out, *cues[simpleCount + i], soundOffsets[simpleCount + i], settings, bankIndex);
     }
     const uint32_t namesAt = out.Size();
     out.PatchU32(cueNamesAt, namesAt);

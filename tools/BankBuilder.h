@@ -107,8 +107,10 @@ struct Sound {
     float to = 0;
 };
 
-// How a cue with variants picks its sound at each play.
-enum class SoundPick { random, interactive };
+// How a cue with variants picks its sound at each play. `waves` and `equalWaves` write a table of
+// waves instead, the first wave of each sound (by weight, or each as likely): the engine plays the
+// picked wave without its sound.
+enum class SoundPick { random, interactive, waves, equalWaves };
 
 // A cue plays its own sound, or, with variants, picks one of its own and theirs (a variation
 // table). An interactive pick takes the sound whose range holds the variable's value.

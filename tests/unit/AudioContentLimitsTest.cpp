@@ -221,6 +221,28 @@ TEST(AudioContentLimits, InMemoryBanksMustFitTheEnginesStream) {
     munmap(memory, mapped);
 }
 
+// A streaming bank is read up to the end of its entries, which the file places: entries moved
+// 3.75 GiB into a sparse file must be refused before they are read, not read into memory.
+TEST(AudioContentLimits, StreamingBanksWhoseEntriesLieFarInAreRefusedUnread) {
+    banks::Bytes bank = *banks::BuildWaveBank({"Waves", true, {banks::Tone(440, 50)}});
+    const size_t entriesAt = audio_fixtures::EntriesAt(bank);
+    const uint32_t farAt = 0xF0000000;
+    const banks::Bytes entries(bank.begin() + static_cast<std::ptrdiff_t>(entriesAt),
+                               bank.begin() + static_cast<std::ptrdiff_t>(entriesAt + 24));
+    audio_fixtures::PutU32(bank, 20, farAt);
+    const auto path = std::filesystem::temp_directory_path() / ("proscenium-far-" + std::to_string(getpid()));
+    {
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bank.data()), static_cast<std::streamsize>(bank.size()));
+        out.seekp(farAt);
+        out.write(reinterpret_cast<const char*>(entries.data()), static_cast<std::streamsize>(entries.size()));
+    }
+    const auto engine = platform::CreateAudioEngine();
+    ASSERT_TRUE(engine->Initialize(*banks::BuildSettings(banks::MinimalSettings())));
+    EXPECT_EQ(engine->CreateStreamingWaveBank(path.string()), 0u);
+    std::filesystem::remove(path);
+}
+
 // Every cue keeps a copy of what its sound plays, and the copies are bounded: 65 535 cues sharing
 // a sound of 255 waves (16 million copies from a file of 330 KB) are refused, as a sound of 255
 // tracks of 255 waves each, shared so, would take 17 GB.

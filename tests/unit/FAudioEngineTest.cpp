@@ -169,12 +169,14 @@ std::vector<uint32_t> MarkerValues(const std::vector<platform::AudioMarker>& mar
 }
 
 // Each kind of variation and every event type the builder writes, in a bank beside a plain cue:
-// it loads, plays to its end on the engine, gives its markers, and the plain cue still plays.
+// it loads, plays to its end on the engine (a cue of a table of waves plays nothing), gives its
+// markers, and the plain cue still plays. The banks then go in either order.
 TEST_F(FAudioEngineTest, VariedCuesLoadAndPlayBesideAPlainOne) {
     struct Case {
         const char* what;
         std::function<void(banks::Cue&)> vary;
         std::vector<uint32_t> markers;
+        bool plays = true;
     };
     const std::vector<Case> cases = {
         {"sounds picked at random by weight, the same marker in each",
@@ -217,6 +219,21 @@ TEST_F(FAudioEngineTest, VariedCuesLoadAndPlayBesideAPlainOne) {
              cue.variants = {SoundOf(1, {{20, 2, 0, 0}})};
          },
          {}},
+        {"a table of waves by weight",
+         [](banks::Cue& cue) {
+             cue.pick = banks::SoundPick::waves;
+             cue.variants = {SoundOf(1)};
+         },
+         {},
+         false},
+        {"a table of waves, each as likely",
+         [](banks::Cue& cue) {
+             cue.pick = banks::SoundPick::equalWaves;
+             cue.variants = {SoundOf(0)};
+             cue.variants[0].plays[0].waveBank = "Other";
+         },
+         {},
+         false},
         {"waves picked in order, at random, shuffled",
          [](banks::Cue& cue) {
              cue.plays[0].alternatives = {{"Waves", 1}, {"Other", 0}};
@@ -239,11 +256,12 @@ TEST_F(FAudioEngineTest, VariedCuesLoadAndPlayBesideAPlainOne) {
          },
          {1, 2}},
     };
-    ASSERT_NE(engine_->CreateInMemoryWaveBank(waveImage_), 0u);
     const auto otherImage = *banks::BuildWaveBank(other_);
-    ASSERT_NE(engine_->CreateInMemoryWaveBank(otherImage), 0u);
     const banks::Cue beep = sounds_.cues[0];
     for (const Case& test : cases) {
+        const platform::WaveBankId waves = engine_->CreateInMemoryWaveBank(waveImage_);
+        const platform::WaveBankId other = engine_->CreateInMemoryWaveBank(otherImage);
+        ASSERT_TRUE(waves && other) << test.what;
         banks::Cue varied;
         varied.name = "Varied";
         varied.plays = {{"Waves", 0, 0, 0}};
@@ -259,6 +277,11 @@ TEST_F(FAudioEngineTest, VariedCuesLoadAndPlayBesideAPlainOne) {
         EXPECT_EQ(MarkerValues(engine_->GetCueMarkers(bank, index)), test.markers) << test.what;
         for (int play = 0; play < 3; ++play) {
             const platform::CueId cue = engine_->PrepareCue(bank, index);
+            if (!test.plays) {
+                EXPECT_EQ(cue, 0u) << test.what;
+                EXPECT_FALSE(engine_->PlayCue(bank, index)) << test.what;
+                continue;
+            }
             ASSERT_TRUE(engine_->PlayPreparedCue(cue)) << test.what;
             EXPECT_TRUE(StopsWithin(cue, 3.0)) << test.what;
             engine_->DestroyCue(cue);
@@ -266,22 +289,32 @@ TEST_F(FAudioEngineTest, VariedCuesLoadAndPlayBesideAPlainOne) {
         const platform::CueId plain = engine_->PrepareCue(bank, engine_->GetCueIndex(bank, "Beep"));
         ASSERT_TRUE(engine_->PlayPreparedCue(plain)) << test.what;
         EXPECT_TRUE(StopsWithin(plain, 3.0)) << test.what;
-        engine_->DestroySoundBank(bank);
+        const bool soundsFirst = (&test - cases.data()) % 2 == 1;
+        if (soundsFirst) engine_->DestroySoundBank(bank);
+        engine_->DestroyWaveBank(waves);
+        engine_->DestroyWaveBank(other);
+        if (!soundsFirst) engine_->DestroySoundBank(bank);
     }
 }
 
-// The engine crashes on a sound without a track, or with a track without exactly one wave.
+// The engine crashes on a sound without a track, or with a track without exactly one wave, and
+// when a wave bank goes after a cue of a table of waves has played from it. The engine shuts down
+// with the banks loaded.
 TEST_F(FAudioEngineTest, ACueWithoutAWaveLoadsAndPlaysNothing) {
     banks::Cue silent;
     silent.name = "Silent";
     banks::Cue marked = silent;
     marked.name = "OnlyMarkers";
     marked.markers = {{0, 1, 0, 0}};
-    sounds_.cues = {silent, marked, sounds_.cues[0]};
+    banks::Cue waveTable = sounds_.cues[0];
+    waveTable.name = "WaveTable";
+    waveTable.pick = banks::SoundPick::waves;
+    waveTable.variants = {SoundOf(1)};
+    sounds_.cues = {silent, marked, waveTable, sounds_.cues[0]};
     const platform::SoundBankId bank = LoadSounds();
     ASSERT_NE(bank, 0u);
     ASSERT_NE(engine_->CreateInMemoryWaveBank(waveImage_), 0u);
-    for (const char* name : {"Silent", "OnlyMarkers"}) {
+    for (const char* name : {"Silent", "OnlyMarkers", "WaveTable"}) {
         const uint16_t index = engine_->GetCueIndex(bank, name);
         ASSERT_NE(index, kNoAudioIndex);
         EXPECT_FALSE(engine_->PlayCue(bank, index)) << name;
@@ -526,7 +559,13 @@ TEST_F(FAudioEngineTest, DamagedVariedBanksAreRefusedOrPlayHarmlessly) {
     tracks.name = "Tracks";
     tracks.plays = {{"Waves", 0, 0, 0, {{"Waves", 1}}, banks::WavePick::ordered, {{false, 5, 100, 2, 10}}},
                     {"Waves", 1, 10, 0, {}, banks::WavePick::random, {{true, 5, -3, 0, 0}}}};
-    sounds_.cues = {random, interactive, tracks, sounds_.cues[0]};
+    banks::Cue waveTable = random;
+    waveTable.name = "WaveTable";
+    waveTable.pick = banks::SoundPick::waves;
+    banks::Cue equalWaves = waveTable;
+    equalWaves.name = "EqualWaves";
+    equalWaves.pick = banks::SoundPick::equalWaves;
+    sounds_.cues = {random, interactive, tracks, waveTable, equalWaves, sounds_.cues[0]};
     const auto varied = *banks::BuildSoundBank(sounds_, settings_, {waves_});
     ASSERT_NE(engine_->CreateInMemoryWaveBank(waveImage_), 0u);
     auto tryBank = [&](const banks::Bytes& file) {

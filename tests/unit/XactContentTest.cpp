@@ -36,7 +36,15 @@ struct Content {
         picked.variants[0].plays[0].wave = 1;
         picked.variants[0].markers = {{5, 3, 0, 0}};
         picked.variants[0].from = 1, picked.variants[0].to = 2;
-        sounds.cues = {beep, marked, picked};
+        banks::Cue waveTable = beep;
+        waveTable.name = "WaveTable";
+        waveTable.pick = banks::SoundPick::waves;
+        waveTable.variants = {beep};
+        waveTable.variants[0].plays[0].wave = 1;
+        banks::Cue equalWaves = waveTable;
+        equalWaves.name = "EqualWaves";
+        equalWaves.pick = banks::SoundPick::equalWaves;
+        sounds.cues = {beep, marked, picked, waveTable, equalWaves};
     }
     banks::Bytes Settings() const { return *banks::BuildSettings(settings); }
     banks::Bytes WaveBank() const { return *banks::BuildWaveBank(waves); }
@@ -72,9 +80,17 @@ TEST(XactContent, TheBuildersFilesReadBackWithTheirNamesWavesAndMarkers) {
     const auto sounds = xact::ReadSoundBank(content.SoundBank(), *settings);
     ASSERT_TRUE(sounds);
     EXPECT_EQ(sounds->waveBanks, std::vector<std::string>{"Waves"});
-    ASSERT_EQ(sounds->cues.size(), 3u);
+    ASSERT_EQ(sounds->cues.size(), 5u);
     EXPECT_EQ(sounds->cues[0].name, "Beep");
     EXPECT_EQ(sounds->cues[1].name, "Marked");
+    EXPECT_FALSE(sounds->cues[0].playsNothing);
+    // Cues of tables of waves load, and play nothing.
+    for (const size_t index : {3, 4}) {
+        EXPECT_EQ(sounds->cues[index].name, index == 3 ? "WaveTable" : "EqualWaves");
+        EXPECT_TRUE(sounds->cues[index].picksAWave);
+        EXPECT_TRUE(sounds->cues[index].playsNothing);
+        EXPECT_TRUE(sounds->cues[index].waves.empty());
+    }
     // A cue picked by a variable: every wave it may play, and each sound's range and markers.
     const xact::CueInfo& picked = sounds->cues[2];
     EXPECT_EQ(picked.name, "Picked");
@@ -159,9 +175,11 @@ TEST(XactContent, DamagedFieldsAreRefused) {
              const size_t simpleCues = f[34] | (f[35] << 8) | (f[36] << 16);
              ++f[simpleCues + 1];
          }},
-        {"sound bank: a wave variation table", sounds, [](banks::Bytes& f) { f[VariationTable(f) + 2] = 0 << 3; }},
-        {"sound bank: a compact wave variation table", sounds,
-         [](banks::Bytes& f) { f[VariationTable(f) + 2] = 4 << 3; }},
+        {"sound bank: a table's wave of a wave bank past the names", sounds,
+         [](banks::Bytes& f) {
+             // The table of waves follows the interactive one of two entries of 16 bytes.
+             f[VariationTable(f) + 8 + 2 * 16 + 8 + 2] = 1;
+         }},
         {"sound bank: an unknown variation kind", sounds, [](banks::Bytes& f) { f[VariationTable(f) + 2] = 2 << 3; }},
         {"sound bank: a variable past the settings", sounds, [](banks::Bytes& f) { f[VariationTable(f) + 6] = 6; }},
         {"sound bank: a variation that names no sound", sounds, [](banks::Bytes& f) { ++f[VariationTable(f) + 8]; }},

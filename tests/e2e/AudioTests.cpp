@@ -182,15 +182,21 @@ TEST(Audio, ADeviceThatCannotBeOpenedLeavesNoFreedMemoryBehind) {
     if (!HasFailure()) fs::remove_all(run.folder);
 }
 
-// The mean square of each channel of the disk device's output: 32-bit floats, stereo.
+// The mean square of each channel of the disk device's output (32-bit floats, stereo) over the
+// frames that sound: how much of a tone is mixed before the game has closed varies from run to
+// run, its level does not.
 std::pair<double, double> ChannelEnergy(const fs::path& raw) {
     std::ifstream in(raw, std::ios::binary);
     std::pair<double, double> energy{0, 0};
+    size_t sounding = 0;
     float frame[2];
     while (in.read(reinterpret_cast<char*>(frame), sizeof frame)) {
+        if (frame[0] == 0 && frame[1] == 0) continue;
         energy.first += frame[0] * frame[0];
         energy.second += frame[1] * frame[1];
+        ++sounding;
     }
+    if (sounding > 0) energy = {energy.first / sounding, energy.second / sounding};
     return energy;
 }
 

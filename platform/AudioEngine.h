@@ -65,8 +65,8 @@ public:
     virtual void DestroySoundBank(SoundBankId bank) = 0;
 
     virtual uint16_t GetCueIndex(SoundBankId bank, const std::string& name) = 0;
-    // The markers a play of the cue started now sends: a cue that picks its sound by a global
-    // variable's value, those of the sound the value picks.
+    // The markers a play of the cue started now sends: a cue that picks its sound by a variable's
+    // value (global, or the cue's own at its initial value), those of the sound the value picks.
     virtual std::vector<AudioMarker> GetCueMarkers(SoundBankId bank, uint16_t index) = 0;
     // Fire and forget: the engine frees the cue when it ends.
     virtual bool PlayCue(SoundBankId bank, uint16_t index) = 0;

@@ -81,11 +81,10 @@ void AppendTriangles(PrimitiveType type, unsigned triangles, const ScreenVertex*
 // GL keeps the filter in the texture, not in the device: the bound texture is given the device's
 // filter when it differs.
 void ApplyMinFilter() {
-    if (!state.current) return;
-    Filter& held = state.textures[state.current];
-    if (held == state.draw.minFilter) return;
-    held = state.draw.minFilter;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, held == Filter::Linear ? GL_LINEAR : GL_NEAREST);
+    const auto held = state.textures.find(state.current);
+    if (held == state.textures.end() || held->second == state.draw.minFilter) return;
+    held->second = state.draw.minFilter;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, held->second == Filter::Linear ? GL_LINEAR : GL_NEAREST);
 }
 
 // Without texturing the stage's arguments never reach the fragment: the vertex colour is drawn.

@@ -111,8 +111,7 @@ bool ReadRpcCurves(Reader& in, uint32_t count, uint32_t variables, std::vector<u
 }
 
 // DSP presets and then their parameters; `codes` gets each preset's offset, `sizes` its parameter
-// count. The engine's
-// reverb takes its 22 parameters from the first preset.
+// count. The engine's reverb takes its 22 parameters from the first preset.
 bool ReadDspPresets(Reader& in, uint32_t count, std::vector<uint32_t>& codes, std::vector<uint32_t>& sizes) {
     constexpr uint32_t kReverbParameters = 22;
     uint64_t parameters = 0;
